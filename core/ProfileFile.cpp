@@ -1,0 +1,235 @@
+#include "core/ProfileFile.h"
+
+#include "core/Ascii.h"
+#include "core/Errors.h"
+#include "core/Integer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t maxValueLength = 1023;
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A line without its line end: LF, or CR LF, or nothing on the last line.
+std::string_view content(std::string_view line)
+{
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    line = trimBlanks(content(line));
+    const std::size_t close = line.find(']');
+    if (line.empty() || line.front() != '[' || close == std::string_view::npos)
+        return std::nullopt;
+    return trimBlanks(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyLine> keyLine(std::string_view line)
+{
+    const std::string_view text = content(line);
+    const std::string_view trimmed = trimBlanks(text);
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || trimmed.front() == ';' || trimmed.front() == '#' || sectionName(line))
+        return std::nullopt;
+    return KeyLine{trimBlanks(text.substr(0, equals)), trimBlanks(text.substr(equals + 1))};
+}
+
+std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::string_view section, std::string_view key)
+{
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = sectionName(lines[i])) {
+            inSection = equalsIgnoringAsciiCase(*name, section);
+        } else if (inSection) {
+            const auto entry = keyLine(lines[i]);
+            if (entry && equalsIgnoringAsciiCase(entry->key, key))
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where a new key of the section goes: after its last non-blank line.
+std::optional<std::size_t> sectionEnd(const std::vector<std::string>& lines, std::string_view section)
+{
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = sectionName(lines[i])) {
+            if (last)
+                break;
+            if (equalsIgnoringAsciiCase(*name, section))
+                last = i;
+        } else if (last && !trimBlanks(content(lines[i])).empty()) {
+            last = i;
+        }
+    }
+    if (!last)
+        return std::nullopt;
+    return *last + 1;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                bytes.clear();
+            break;
+        }
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return bytes;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// A symbolic link stays a link: the file it points at is the one replaced.
+std::string resolvedPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+// The new content goes to a temporary file in the same folder, reaches the disk, and only then
+// takes the old file's place, so the profile is always either the old one or the new one, whole.
+bool replaceFile(const std::string& path, std::string_view bytes)
+{
+    const std::string target = resolvedPath(path);
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    const bool keepMode = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    bool ok = (!keepMode || fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+}
+
+ProfileFile::ProfileFile(std::string path, std::string displayName)
+    : m_path(std::move(path))
+    , m_displayName(std::move(displayName))
+{
+    const std::string bytes = readFile(m_path);
+    const std::size_t firstLf = bytes.find('\n');
+    if (firstLf != std::string::npos && firstLf > 0 && bytes[firstLf - 1] == '\r')
+        m_lineEnd = "\r\n";
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+        m_lines.emplace_back(bytes, start, end - start);
+        start = end;
+    }
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    const auto at = findKey(m_lines, section, key);
+    if (!at)
+        return std::string(fallback);
+    return std::string(keyLine(m_lines[*at])->value.substr(0, maxValueLength));
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
+{
+    return ParseProfileInteger(ReadString(section, key, "")).value_or(fallback);
+}
+
+bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const Exception failure("Unable to write to " + m_displayName);
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        throw failure;
+    std::vector<std::string> lines = m_lines;
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    // A last line without its end gets one before anything follows it; a CR there already is half of it.
+    const auto endLastLine = [&lines, this] {
+        if (!lines.empty() && !lines.back().ends_with('\n'))
+            lines.back() += lines.back().ends_with('\r') ? "\n" : m_lineEnd;
+    };
+    if (const auto at = findKey(lines, section, key)) {
+        std::string& line = lines[*at];
+        line = std::string(keyLine(line)->key) + "=" + std::string(value) + line.substr(content(line).size());
+    } else if (const auto end = sectionEnd(lines, section)) {
+        if (*end == lines.size())
+            endLastLine();
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*end), entry + m_lineEnd);
+    } else {
+        endLastLine();
+        if (!lines.empty() && !trimBlanks(content(lines.back())).empty())
+            lines.push_back(m_lineEnd);
+        lines.push_back("[" + std::string(section) + "]" + m_lineEnd);
+        lines.push_back(entry + m_lineEnd);
+    }
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += line;
+    if (!replaceFile(m_path, bytes))
+        throw failure;
+    m_lines = std::move(lines);
+}
+
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}

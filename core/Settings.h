@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A colour: 0x00BBGGRR with the top bit clear; with it set, the low 8 bits name a system colour.
+using TColor = std::int32_t;
+
+struct TAppSettings {
+    std::string VerseName;
+    TColor MainColor = 0;
+    std::string MainFont;
+    int MainFontSize = 0;
+    TColor MainFontColor = 0;
+    int MainTop = 0, MainLeft = 0, MainHeight = 0, MainWidth = 0;
+    bool MainMaximized = false;
+    bool SaveOnExit = false;
+    TColor EditorColor = 0;
+    std::string EditorFont;
+    int EditorFontSize = 0;
+    TColor EditorFontColor = 0;
+    int CalendarTop = 0, CalendarLeft = 0, CalendarHeight = 0, CalendarWidth = 0;
+    bool CalendarMaximized = false;
+};
+
+extern TAppSettings AppSettings;
+
+enum class TWindowState { Normal, Minimized, Maximized };
+
+// Outer bounds of a window in screen pixels: frame, caption and menu included.
+struct TBounds {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// What the settings store needs of a window; the main and calendar windows implement it.
+class WindowGeometry {
+public:
+    virtual ~WindowGeometry() = default;
+    virtual TBounds bounds() const = 0;
+    virtual void setBounds(const TBounds& bounds) = 0;
+    virtual TWindowState windowState() const = 0;
+    virtual void setWindowState(TWindowState state) = 0;
+};
+
+inline constexpr const char* ProfileName = "Quillday97.ini";
+
+// The one folder that holds the profile file; the program sets it once at start.
+void SetProfileFolder(std::string folder);
+std::string ProfilePath();
+
+// The windows whose geometry SaveSettings writes; either may be null while it does not exist.
+void SetSettingsWindows(WindowGeometry* main, WindowGeometry* calendar);
+
+void LoadSettings();
+void SaveSettings();

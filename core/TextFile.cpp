@@ -1,0 +1,63 @@
+#include "core/TextFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+std::string LineEndsToLf(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            text += bytes[i];
+            continue;
+        }
+        text += '\n';
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return text;
+}
+
+std::string LfToCrLf(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+std::string BareFileName(std::string_view name)
+{
+    const std::size_t slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string ChangeFileExt(std::string_view name, std::string_view ext)
+{
+    const std::size_t found = name.find_last_of("./");
+    if (found != std::string_view::npos && name[found] == '.')
+        name = name.substr(0, found);
+    return std::string(name) + std::string(ext);
+}
+
+bool RenameNoReplace(const std::string& oldName, const std::string& newName)
+{
+    if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Filesystems without the flag: a hard link refuses an existing name just the same.
+    if (link(oldName.c_str(), newName.c_str()) != 0)
+        return false;
+    if (unlink(oldName.c_str()) == 0)
+        return true;
+    unlink(newName.c_str());
+    return false;
+}

@@ -1,0 +1,78 @@
+#include "core/Verse.h"
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "core/VerseScanner.h"
+
+std::string VerseMonth;
+std::string VerseDay;
+std::string VerseKey;
+
+VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
+{
+    VerseLookup result;
+    for (;;) {
+        const std::size_t line = scanner.lineNumber();
+        if (scanner.ReadLine() == key) {
+            result.found = true;
+            result.keyLine = line;
+            break;
+        }
+        if (scanner.SkipBlanks())
+            break;
+    }
+    // No SkipBlanks between the key line and the first verse line: that line is kept as stored.
+    // The copy runs even when the search reached the end, which gives the one empty line.
+    for (;;) {
+        const std::size_t line = scanner.lineNumber();
+        const std::string_view text = scanner.ReadLine();
+        if (text == EndLine) {
+            result.endLine = line;
+            break;
+        }
+        result.lines.emplace_back(text);
+        if (scanner.SkipBlanks())
+            break;
+    }
+    return result;
+}
+
+VerseLines ReadVerseLines(const std::string& fileName, std::string_view key)
+{
+    FileSource file(fileName);
+    if (!file.isOpen())
+        return {};
+    VerseScanner scanner(file);
+    return FindVerse(scanner, key).lines;
+}
+
+namespace {
+void padToTwo(std::string& number)
+{
+    if (number.size() < 2)
+        number.insert(0, 1, '0');
+}
+}
+
+void MakeVerseKey()
+{
+    padToTwo(VerseMonth);
+    padToTwo(VerseDay);
+    VerseKey = "[" + VerseMonth + VerseDay + "]";
+}
+
+void SetTodayKey()
+{
+    const TDateTime today = Now();
+    VerseMonth = std::to_string(today.month);
+    VerseDay = std::to_string(today.day);
+    MakeVerseKey();
+}
+
+VerseLines ReadCurrentVerse()
+{
+    // An empty name would mean standard input; a desktop program must never wait on it.
+    if (AppSettings.VerseName.empty())
+        return {};
+    return ReadVerseLines(AppSettings.VerseName, VerseKey);
+}

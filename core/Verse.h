@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class VerseScanner;
+
+using VerseLines = std::vector<std::string>;
+
+// The lines the display shows for key (a key line such as "[0101]") in the verse file fileName;
+// empty when the file cannot be opened.
+VerseLines ReadVerseLines(const std::string& fileName, std::string_view key);
+
+// One lookup over a scanner: the search for the key line, then the copy up to "[end]".
+struct VerseLookup {
+    bool found = false;
+    std::size_t keyLine = 0;  // the line of the key line found, 0 when it is missing
+    std::size_t endLine = 0;  // the line of the "[end]" that ended the copy, 0 when the text ended first
+    VerseLines lines;
+};
+VerseLookup FindVerse(VerseScanner& scanner, std::string_view key);
+
+inline constexpr std::string_view EndLine = "[end]";
+
+// The day whose verse is shown.
+extern std::string VerseMonth;
+extern std::string VerseDay;
+extern std::string VerseKey;
+
+void MakeVerseKey();
+void SetTodayKey();
+
+// The lookup behind LoadVerse: AppSettings.VerseName and VerseKey. An empty name reads nothing.
+VerseLines ReadCurrentVerse();

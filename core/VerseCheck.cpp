@@ -1,0 +1,344 @@
+#include "core/VerseCheck.h"
+
+#include "core/Ascii.h"
+#include "core/Calendar.h"
+#include "core/Verse.h"
+#include "core/VerseScanner.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// A section serves its day in every year, so February has its 29th.
+constexpr int AnyLeapYear = 2000;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+struct MonthDay {
+    int month = 0;
+    int day = 0;
+};
+
+MonthDay monthDayOf(std::size_t dayOfYear)
+{
+    int month = 1;
+    int day = static_cast<int>(dayOfYear) + 1;
+    while (day > DaysInMonth(AnyLeapYear, month)) {
+        day -= DaysInMonth(AnyLeapYear, month);
+        ++month;
+    }
+    return {month, day};
+}
+
+std::optional<std::size_t> dayOfYear(MonthDay date)
+{
+    if (date.day < 1 || date.day > DaysInMonth(AnyLeapYear, date.month))
+        return std::nullopt;
+    std::size_t index = date.day - 1;
+    for (int month = 1; month < date.month; ++month)
+        index += DaysInMonth(AnyLeapYear, month);
+    return index;
+}
+
+std::string twoDigits(int number)
+{
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
+std::string bareKey(std::size_t day)
+{
+    const MonthDay date = monthDayOf(day);
+    return twoDigits(date.month) + twoDigits(date.day);
+}
+
+bool allBlanks(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isVerseBlank(c); });
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && isVerseBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A line as a finding shows it: control bytes spelled out, so that a trailing blank can be seen.
+std::string quoted(std::string_view text)
+{
+    constexpr std::size_t shown = 40;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string result = "\"";
+    for (const char c : text.substr(0, shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\t')
+            result += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            result += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        else
+            result += c;
+    }
+    return result + (text.size() > shown ? "...\"" : "\"");
+}
+
+enum class KeyShape { None, Valid, TrailingText, DigitCount, NoSuchDay };
+
+struct KeyLike {
+    KeyShape shape = KeyShape::None;
+    MonthDay date;
+    std::size_t day = 0;
+    bool trailingBlanksOnly = false;
+};
+
+// Lines that look like a key: "[", digits, "]". Only "[MMDD]" of a real day, alone on its line, is one.
+KeyLike classifyKey(std::string_view text)
+{
+    if (text.empty() || text[0] != '[')
+        return {};
+    std::size_t close = 1;
+    while (close < text.size() && text[close] >= '0' && text[close] <= '9')
+        ++close;
+    const std::size_t digits = close - 1;
+    if (digits == 0 || close == text.size() || text[close] != ']')
+        return {};
+    const std::string_view rest = text.substr(close + 1);
+    if (digits != 4)
+        return allBlanks(rest) ? KeyLike{KeyShape::DigitCount, {}, 0, false} : KeyLike{};
+    KeyLike key;
+    key.date = {(text[1] - '0') * 10 + (text[2] - '0'), (text[3] - '0') * 10 + (text[4] - '0')};
+    if (!rest.empty()) {
+        key.shape = KeyShape::TrailingText;
+        key.trailingBlanksOnly = allBlanks(rest);
+    } else if (const auto day = dayOfYear(key.date)) {
+        key.shape = KeyShape::Valid;
+        key.day = *day;
+    } else {
+        key.shape = KeyShape::NoSuchDay;
+    }
+    return key;
+}
+
+// "[END]" or "[end] ": meant as an end line, read as verse text.
+bool looksLikeEnd(std::string_view text)
+{
+    return text != EndLine && equalsIgnoringAsciiCase(withoutTrailingBlanks(text), EndLine);
+}
+
+std::string missingDaysText(const VerseCheckSummary& summary)
+{
+    std::string list;
+    for (std::size_t day = 0; day < YearDays;) {
+        if (summary.days[day].keyLine != 0) {
+            ++day;
+            continue;
+        }
+        std::size_t last = day;
+        while (last + 1 < YearDays && summary.days[last + 1].keyLine == 0)
+            ++last;
+        list += (list.empty() ? "" : ", ") + bareKey(day) + (last > day ? "-" + bareKey(last) : "");
+        day = last + 1;
+    }
+    return list.empty() ? list : "no verse for: " + list;
+}
+
+// The reader's search meets the same lines whatever key it looks for: ReadLine, then SkipBlanks
+// after every line. So one pass of those steps finds every key at once. The copy of a section
+// takes the line after its key as stored and from there meets the search's own lines, so one
+// exact "[end]" ends every open section, except the one whose first verse line is an indented
+// "[end]": that line is verse text to its copy.
+class Checker {
+public:
+    Checker(VerseScanner& scanner, const VerseFindingSink& sink) : m_scanner(scanner), m_sink(sink) {}
+
+    VerseCheckSummary run()
+    {
+        for (bool firstLine = true;; firstLine = false) {
+            const bool indented = !firstLine && m_scanner.lastSkipMoved() && !m_scanner.lastSkipCrossedLineEnd();
+            const std::size_t line = m_scanner.lineNumber();
+            checkLine(m_scanner.ReadLine(), line, firstLine, indented);
+            if (m_scanner.SkipBlanks())
+                break;
+        }
+        finish();
+        return m_summary;
+    }
+
+private:
+    struct Section {
+        std::size_t day = 0;
+        std::size_t keyLine = 0;
+        bool reported = false;  // already named as running into a key line
+    };
+
+    void checkLine(std::string_view text, std::size_t line, bool firstLine, bool indented)
+    {
+        m_lastLine = line;
+        KeyLike key;
+        if (text.find('\n') != std::string_view::npos) {
+            const auto joined = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            report(line, VerseProblem::LfLineEnds,
+                   "LF without CR: lines " + std::to_string(line) + "-" + std::to_string(line + joined)
+                       + " read as one line, since only CR ends a line");
+        } else {
+            if (firstLine)
+                checkFirstLine(text, line);
+            checkEnd(text, line, false);
+            key = classifyKey(text);
+        }
+        if (key.shape != KeyShape::None) {
+            checkRunInto(text, line);
+            checkKeyShape(key, text, line);
+        }
+        if (m_fresh) {
+            m_open.push_back(*m_fresh);
+            m_fresh.reset();
+        }
+        if (key.shape == KeyShape::Valid)
+            openSection(key.day, line);
+    }
+
+    void checkFirstLine(std::string_view text, std::size_t line)
+    {
+        const std::size_t bracket = text.find('[');
+        if (bracket == 0 || bracket == std::string_view::npos || classifyKey(text.substr(bracket)).shape == KeyShape::None)
+            return;
+        const std::string_view before = text.substr(0, bracket);
+        const bool mark = before.starts_with(ByteOrderMark);
+        if (!allBlanks(mark ? before.substr(ByteOrderMark.size()) : before))
+            return;
+        report(line, VerseProblem::KeyLeadingBytes,
+               quoted(text.substr(bracket)) + " is never found: on the first line a key must begin at the first byte, and "
+                   + std::to_string(bracket) + (bracket == 1 ? " byte stands" : " bytes stand") + " in front of it"
+                   + (mark ? " (a byte-order mark)" : ""));
+    }
+
+    void checkEnd(std::string_view text, std::size_t line, bool firstVerseLineIndented)
+    {
+        if (text == EndLine) {
+            for (const Section& section : m_open)
+                m_summary.days[section.day].endLine = line;
+            m_open.clear();
+            if (!m_fresh)
+                return;
+            if (firstVerseLineIndented) {
+                report(line, VerseProblem::BadEnd,
+                       "the indented [end] right after the key line of " + DayKey(m_fresh->day)
+                           + " is verse text: the first verse line is taken as stored, so the verse runs on");
+            } else {
+                m_summary.days[m_fresh->day].endLine = line;
+                m_fresh.reset();
+            }
+        } else if (const Section* section = newestSection(); section && looksLikeEnd(text)) {
+            report(line, VerseProblem::BadEnd,
+                   quoted(text) + " does not end the verse of " + DayKey(section->day)
+                       + ": the end line is exactly \"[end]\", in lower case with nothing after it");
+        }
+    }
+
+    void checkRunInto(std::string_view text, std::size_t line)
+    {
+        Section* section = newestSection();
+        if (!section || section->reported)
+            return;
+        section->reported = true;
+        report(line, VerseProblem::RunsIntoKey,
+               quoted(text) + " lies inside the verse of " + DayKey(section->day) + " (line "
+                   + std::to_string(section->keyLine) + "), which has no [end] before it: that verse shows this line and those after it");
+    }
+
+    void checkKeyShape(const KeyLike& key, std::string_view text, std::size_t line)
+    {
+        const std::string never = quoted(text) + " never matches: ";
+        switch (key.shape) {
+        case KeyShape::TrailingText:
+            report(line, VerseProblem::KeyTrailingText,
+                   never + "nothing may follow the \"]\" of a key" + (key.trailingBlanksOnly ? ", not even a blank" : ""));
+            break;
+        case KeyShape::DigitCount:
+            report(line, VerseProblem::KeyDigitCount, never + "a key has four digits, the month and the day (MMDD)");
+            break;
+        case KeyShape::NoSuchDay:
+            report(line, VerseProblem::KeyNoSuchDay,
+                   never + (DaysInMonth(AnyLeapYear, key.date.month) == 0
+                                ? "there is no month " + twoDigits(key.date.month)
+                                : "month " + twoDigits(key.date.month) + " has no day " + twoDigits(key.date.day)));
+            break;
+        case KeyShape::None:
+        case KeyShape::Valid:
+            break;
+        }
+    }
+
+    void openSection(std::size_t day, std::size_t line)
+    {
+        DayVerse& verse = m_summary.days[day];
+        if (verse.keyLine != 0) {
+            report(line, VerseProblem::DuplicateKey,
+                   "duplicate key " + DayKey(day) + ": this section is never shown; the one at line "
+                       + std::to_string(verse.keyLine) + " wins");
+            return;
+        }
+        verse.keyLine = line;
+        m_fresh = Section{day, line};
+    }
+
+    void finish()
+    {
+        const std::size_t endLine = m_scanner.endedAtCtrlZ() ? m_scanner.lineNumber() : m_lastLine;
+        if (const Section* section = newestSection(); section && !section->reported) {
+            report(endLine, VerseProblem::NoEnd,
+                   "the verse of " + DayKey(section->day) + " (line " + std::to_string(section->keyLine)
+                       + ") has no [end]: it runs to the end of the text");
+        }
+        if (m_scanner.bytesAfterCtrlZ())
+            report(endLine, VerseProblem::CtrlZ, "a Ctrl-Z byte (0x1A) ends the text here: nothing after it is read");
+        if (std::string missing = missingDaysText(m_summary); !missing.empty())
+            report(endLine, VerseProblem::MissingDays, std::move(missing));
+    }
+
+    // Older open sections have all been reported already: the key line that opened the newer
+    // one ran into them.
+    Section* newestSection()
+    {
+        if (m_fresh)
+            return &*m_fresh;
+        return m_open.empty() ? nullptr : &m_open.back();
+    }
+
+    void report(std::size_t line, VerseProblem problem, std::string text)
+    {
+        ++m_summary.problems;
+        m_sink(VerseFinding{line, problem, std::move(text)});
+    }
+
+    VerseScanner& m_scanner;
+    const VerseFindingSink& m_sink;
+    VerseCheckSummary m_summary;
+    std::vector<Section> m_open;     // sections whose copy goes on; at most one per day
+    std::optional<Section> m_fresh;  // the section whose key line is the line just before
+    std::size_t m_lastLine = 1;
+};
+}
+
+std::string DayKey(std::size_t day)
+{
+    return "[" + bareKey(day) + "]";
+}
+
+std::size_t VerseCheckSummary::dayCount() const
+{
+    return static_cast<std::size_t>(std::count_if(days.begin(), days.end(), [](const DayVerse& d) { return d.keyLine != 0; }));
+}
+
+VerseCheckSummary CheckVerse(VerseScanner& scanner, const VerseFindingSink& sink)
+{
+    return Checker(scanner, sink).run();
+}
+
+std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, const VerseFindingSink& sink)
+{
+    FileSource file(fileName);
+    if (!file.isOpen())
+        return std::nullopt;
+    VerseScanner scanner(file);
+    return CheckVerse(scanner, sink);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A blank of the verse file: any byte from 0x00 to 0x20 except Ctrl-Z (0x1A), which ends the text.
+inline bool isVerseBlank(unsigned char byte)
+{
+    return byte <= 0x20 && byte != 0x1A;
+}
+
+// Where the verse reader's bytes come from. read() returns how many bytes it put into buffer:
+// 0 at the end and on a read error, which the reader takes as the end of the text.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// A file opened for reading by name; a folder is a file that cannot be opened.
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(const std::string& fileName);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    int m_fd = -1;
+};
+
+// Bytes already in memory: tests and fuzz targets feed the reader through this.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : m_rest(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view m_rest;
+};
+
+// The verse file's two reading steps over a stream of bytes, read front to back in blocks.
+// Lines end with CR LF or a lone CR; the first Ctrl-Z (0x1A) ends the text; a blank is any
+// byte from 0x00 to 0x20 except 0x1A. Memory stays at one block plus the longest line.
+class VerseScanner {
+public:
+    static constexpr std::size_t DefaultBlockSize = 64 * 1024;
+
+    explicit VerseScanner(ByteSource& source, std::size_t blockSize = DefaultBlockSize);
+
+    // The next line without its line end; the empty text at the end of the text.
+    // The view stays valid until the next call of ReadLine or SkipBlanks.
+    std::string_view ReadLine();
+    // Moves past blanks, line ends included; true when only blanks remained to the end of the text.
+    bool SkipBlanks();
+
+    // The line of the current position, from 1, counted as editors count them: CR LF, a lone CR
+    // and a lone LF each end a line (the reader itself takes a lone LF as text).
+    std::size_t lineNumber() const { return m_line; }
+    // What the last SkipBlanks passed over: any blank at all, and a CR among them.
+    bool lastSkipMoved() const { return m_skipMoved; }
+    bool lastSkipCrossedLineEnd() const { return m_skipCrossedLineEnd; }
+    // The text ended at a Ctrl-Z byte, and the source held more bytes behind it.
+    bool endedAtCtrlZ() const { return m_endedAtCtrlZ; }
+    bool bytesAfterCtrlZ() const { return m_bytesAfterCtrlZ; }
+
+private:
+    bool refill();
+    void takeLineFeedAfterCr();
+    void countLineFeeds(const char* from, const char* to);
+
+    ByteSource& m_source;
+    std::size_t m_blockSize;
+    std::unique_ptr<char[]> m_block;
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+    std::string m_carry;  // a line that runs across blocks
+    std::size_t m_line = 1;
+    bool m_afterCr = false;
+    bool m_textEnded = false;
+    bool m_endedAtCtrlZ = false;
+    bool m_bytesAfterCtrlZ = false;
+    bool m_skipMoved = false;
+    bool m_skipCrossedLineEnd = false;
+};

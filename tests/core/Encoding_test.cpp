@@ -1,0 +1,82 @@
+#include "core/Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding expected;
+};
+
+const std::array detectCases = {
+    DetectCase{"empty", "", TextEncoding::Utf8},
+    DetectCase{"ascii", "Psalm 118:24\r\n", TextEncoding::Utf8},
+    DetectCase{"two bytes", "caf\xC3\xA9", TextEncoding::Utf8},
+    DetectCase{"three bytes", "\xE2\x82\xAC", TextEncoding::Utf8},
+    DetectCase{"four bytes", "\xF0\x9F\x98\x80", TextEncoding::Utf8},
+    DetectCase{"largest", "\xF4\x8F\xBF\xBF", TextEncoding::Utf8},
+    DetectCase{"last before surrogates", "\xED\x9F\xBF", TextEncoding::Utf8},
+    DetectCase{"nul byte", std::string("a\0b", 3), TextEncoding::Utf8},
+    DetectCase{"lone 1252 byte", "caf\xE9", TextEncoding::Windows1252},
+    DetectCase{"lone continuation", "\x80", TextEncoding::Windows1252},
+    DetectCase{"overlong slash", "\xC0\xAF", TextEncoding::Windows1252},
+    DetectCase{"overlong C1", "\xC1\xBF", TextEncoding::Windows1252},
+    DetectCase{"overlong three", "\xE0\x80\xAF", TextEncoding::Windows1252},
+    DetectCase{"overlong four", "\xF0\x8F\xBF\xBF", TextEncoding::Windows1252},
+    DetectCase{"surrogate", "\xED\xA0\x80", TextEncoding::Windows1252},
+    DetectCase{"above U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Windows1252},
+    DetectCase{"F5 lead", "\xF5\x80\x80\x80", TextEncoding::Windows1252},
+    DetectCase{"FF byte", "\xFF", TextEncoding::Windows1252},
+    DetectCase{"cut short at end", "ab\xE2\x82", TextEncoding::Windows1252},
+    DetectCase{"ascii after lead", "\xC3" "a", TextEncoding::Windows1252},
+};
+
+std::string allBytes()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+}
+
+TEST(Encoding, DetectsStrictUtf8)
+{
+    for (const auto& c : detectCases)
+        EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.name;
+}
+
+TEST(Encoding, EveryWindows1252ByteRoundTrips)
+{
+    const std::string bytes = allBytes();
+    const std::string utf8 = Windows1252ToUtf8(bytes);
+    EXPECT_EQ(DetectEncoding(utf8), TextEncoding::Utf8);
+    EXPECT_EQ(Utf8ToWindows1252(utf8), bytes);
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(one)), one) << b;
+    }
+}
+
+TEST(Encoding, MapsTheCodePage)
+{
+    EXPECT_EQ(Windows1252ToUtf8("\x80\x93\x94\xE9\x9F"), "\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xC3\xA9\xC5\xB8");
+    EXPECT_EQ(Windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+}
+
+TEST(Encoding, UnmappableBecomesQuestionMark)
+{
+    // U+0080 is a C1 control the code page has no byte for; U+4E2D and U+1F600 are beyond it.
+    EXPECT_EQ(Utf8ToWindows1252("a\xC2\x80" "b\xE4\xB8\xAD" "c\xF0\x9F\x98\x80"), "a?b?c?");
+    EXPECT_EQ(Utf8ToWindows1252("x\xFFy"), "x?y");
+}
+
+TEST(Encoding, DecodesByDetectedEncoding)
+{
+    EXPECT_EQ(DecodeToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(DecodeToUtf8("caf\xE9"), "caf\xC3\xA9");
+}

@@ -1,0 +1,97 @@
+#include "core/TextFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+struct LineEndCase {
+    const char* name;
+    const char* bytes;
+    const char* text;
+};
+
+const std::array lineEndCases = {
+    LineEndCase{"crlf", "a\r\nb\r\n", "a\nb\n"},
+    LineEndCase{"lone lf", "a\nb", "a\nb"},
+    LineEndCase{"lone cr", "a\rb\r", "a\nb\n"},
+    LineEndCase{"cr cr lf", "a\r\r\nb", "a\n\nb"},
+    LineEndCase{"lf cr", "a\n\rb", "a\n\nb"},
+    LineEndCase{"mixed", "1\r\n2\r3\n4", "1\n2\n3\n4"},
+    LineEndCase{"no line end", "abc", "abc"},
+    LineEndCase{"empty", "", ""},
+    LineEndCase{"only cr", "\r", "\n"},
+};
+
+struct NameCase {
+    const char* name;
+    const char* fileName;
+    const char* bare;
+    const char* tmp;
+};
+
+const std::array nameCases = {
+    NameCase{"plain", "Verse.txt", "Verse.txt", "Verse.tmp"},
+    NameCase{"two dots", "my.verses.txt", "my.verses.txt", "my.verses.tmp"},
+    NameCase{"dot in folder only", "/data.d/README", "README", "/data.d/README.tmp"},
+    NameCase{"empty", "", "", ".tmp"},
+    NameCase{"no extension", "Verse", "Verse", "Verse.tmp"},
+    NameCase{"folder and extension", "/home/u/Verse.txt", "Verse.txt", "/home/u/Verse.tmp"},
+    NameCase{"trailing dot", "Verse.", "Verse.", "Verse.tmp"},
+    NameCase{"trailing slash", "/data/", "", "/data/.tmp"},
+    NameCase{"hidden file", "/home/u/.verses", ".verses", "/home/u/.tmp"},
+    NameCase{"backslash is a name character", "C:\\Data.d\\README", "C:\\Data.d\\README", "C:\\Data.tmp"},
+};
+}
+
+TEST(TextFile, EachLineEndBecomesOneLf)
+{
+    for (const auto& c : lineEndCases)
+        EXPECT_EQ(LineEndsToLf(c.bytes), c.text) << c.name;
+}
+
+TEST(TextFile, SavesCrLfBetweenLinesOnly)
+{
+    EXPECT_EQ(LfToCrLf("a\nb"), "a\r\nb");
+    EXPECT_EQ(LfToCrLf("a\n\nb\n"), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(LfToCrLf(""), "");
+    const std::string crlfFile = "[0101]\r\nLine \xE9\r\n[end]\r\n";
+    EXPECT_EQ(LfToCrLf(LineEndsToLf(crlfFile)), crlfFile);
+}
+
+TEST(TextFile, NameRules)
+{
+    for (const auto& c : nameCases) {
+        EXPECT_EQ(BareFileName(c.fileName), c.bare) << c.name;
+        EXPECT_EQ(ChangeFileExt(c.fileName, ".tmp"), c.tmp) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExt("Verse.tmp", ".bak"), "Verse.bak");
+}
+
+TEST(TextFile, RenameMovesTheFile)
+{
+    TempFolder folder;
+    folder.write("Verse.tmp", "new");
+    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.listing(), "Verse.bak\n");
+    EXPECT_EQ(folder.read("Verse.bak"), "new");
+}
+
+TEST(TextFile, RenameNeverReplaces)
+{
+    TempFolder folder;
+    folder.write("Verse.tmp", "new");
+    folder.write("Verse.bak", "old");
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.read("Verse.tmp"), "new");
+    EXPECT_EQ(folder.read("Verse.bak"), "old");
+}
+
+TEST(TextFile, RenameOfMissingFileFails)
+{
+    TempFolder folder;
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.listing(), "");
+}

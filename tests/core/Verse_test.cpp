@@ -1,0 +1,237 @@
+#include "core/Verse.h"
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "core/VerseScanner.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+using namespace std::string_literals;
+
+VerseLookup lookUp(std::string_view bytes, std::string_view key, std::size_t blockSize = VerseScanner::DefaultBlockSize)
+{
+    MemorySource source(bytes);
+    VerseScanner scanner(source, blockSize);
+    return FindVerse(scanner, key);
+}
+
+struct LookupCase {
+    const char* name;
+    std::string file;
+    const char* key;
+    VerseLines shown;
+};
+
+const std::string longLine(1000, 'x');
+
+const std::array lookupCases{
+    LookupCase{"one verse line, CR LF", "[0101]\r\nverse\r\n[end]\r\n", "[0101]", {"verse"}},
+    LookupCase{"missing key shows one empty line", "[0101]\r\nverse\r\n[end]\r\n", "[0102]", {""}},
+    LookupCase{"empty file shows one empty line", "", "[0101]", {""}},
+    LookupCase{"lone CR ends lines", "Title\r[0101]\rverse\r[end]\r", "[0101]", {"verse"}},
+    LookupCase{"CR CR LF gives an empty first line", "[0101]\r\r\nverse\r\n[end]\r\n", "[0101]", {"", "verse"}},
+    LookupCase{"LF-only file is one line", "Title\n[0101]\nverse\n[end]\n", "[0101]", {""}},
+    LookupCase{"LF without CR is text", "[0101]\r\none\ntwo\r\n[end]\r\n", "[0101]", {"one\ntwo"}},
+    LookupCase{"Ctrl-Z hides what follows", "[0101]\r\na\r\n[end]\r\n\x1A[0102]\r\nb\r\n[end]\r\n", "[0102]", {""}},
+    LookupCase{"Ctrl-Z ends a verse that runs across it", "[0101]\r\none\r\ntw\x1Ao\r\n[end]\r\n", "[0101]", {"one", "tw"}},
+    LookupCase{"key on the first line found at the first byte", "[0101]\r\nv\r\n[end]", "[0101]", {"v"}},
+    LookupCase{"blank before a key on the first line", " [0101]\r\nv\r\n[end]", "[0101]", {""}},
+    LookupCase{"tab before a key on the first line", "\t[0101]\r\nv\r\n[end]", "[0101]", {""}},
+    LookupCase{"byte-order mark before the first key", "\xEF\xBB\xBF[0101]\r\nv\r\n[end]", "[0101]", {""}},
+    LookupCase{"indented key on a later line", "Title\r\n \t [0101]\r\nv\r\n[end]", "[0101]", {"v"}},
+    LookupCase{"trailing blank after the key", "[0101] \r\nv\r\n[end]", "[0101]", {""}},
+    LookupCase{"key is matched with case", "Title\r\nabc\r\nv\r\n[end]", "ABC", {""}},
+    LookupCase{"first verse line kept as stored, later lines trimmed", "[0101]\r\n   one\r\n   two\r\n[end]",
+               "[0101]", {"   one", "two"}},
+    LookupCase{"trailing blanks kept", "[0101]\r\none  \r\n  two \r\n[end]", "[0101]", {"one  ", "two "}},
+    LookupCase{"blank line after the key is an empty first line", "[0101]\r\n\r\nverse\r\n[end]", "[0101]",
+               {"", "verse"}},
+    LookupCase{"blank lines further down dropped", "[0101]\r\none\r\n\r\n \t \r\n\x01\x02two\r\n[end]", "[0101]",
+               {"one", "two"}},
+    LookupCase{"bytes from 0x80 are not blanks", "[0101]\r\none\r\n\xA0two\r\n[end]", "[0101]", {"one", "\xA0two"}},
+    LookupCase{"end right after the key gives nothing", "[0101]\r\n[end]\r\n", "[0101]", {}},
+    LookupCase{"indented end right after the key is verse text", "[0101]\r\n  [end]\r\nv\r\n[end]\r\n", "[0101]",
+               {"  [end]", "v"}},
+    LookupCase{"indented end later ends the verse", "[0101]\r\nv\r\n   [end]\r\nw\r\n[end]\r\n", "[0101]", {"v"}},
+    LookupCase{"end in capitals or with a blank is verse text", "[0101]\r\na\r\n[END]\r\n[end] \r\nb\r\n[end]",
+               "[0101]", {"a", "[END]", "[end] ", "b"}},
+    LookupCase{"section without end runs into the next", "[0101]\r\na\r\n[0102]\r\nb\r\n[end]\r\n", "[0101]",
+               {"a", "[0102]", "b"}},
+    LookupCase{"section without end runs to the end of the text", "[0101]\r\na\r\n[0102]\r\nb", "[0101]",
+               {"a", "[0102]", "b"}},
+    LookupCase{"a key inside a section is still found", "[0101]\r\na\r\n[0102]\r\nb\r\n[end]\r\n", "[0102]", {"b"}},
+    LookupCase{"duplicate key shows the first", "[0101]\r\nfirst\r\n[end]\r\n[0101]\r\nsecond\r\n[end]", "[0101]",
+               {"first"}},
+    LookupCase{"key on the last line shows one empty line", "Title\r\n[0101]", "[0101]", {""}},
+    LookupCase{"key with only blanks after it", "Title\r\n[0101]\r\n  \r\n", "[0101]", {"  "}},
+    LookupCase{"1000-character line shown whole", "[0101]\r\n" + longLine + "\r\n[end]", "[0101]", {longLine}},
+    LookupCase{"leap day key", "[0228]\r\na\r\n[end]\r\n[0229]\r\nb\r\n[end]\r\n", "[0229]", {"b"}},
+};
+
+TEST(ReadVerse, ShowsTheLinesOfTheSection)
+{
+    for (const LookupCase& c : lookupCases)
+        EXPECT_EQ(lookUp(c.file, c.key).lines, c.shown) << c.name;
+}
+
+// Small blocks put every line, and every CR LF, across a block boundary somewhere.
+TEST(ReadVerse, BlockBoundariesChangeNothing)
+{
+    for (const LookupCase& c : lookupCases)
+        for (std::size_t blockSize = 1; blockSize <= 17; ++blockSize)
+            EXPECT_EQ(lookUp(c.file, c.key, blockSize).lines, c.shown) << c.name << ", blocks of " << blockSize;
+}
+
+TEST(ReadVerse, CrLfSplitAcrossBlocks)
+{
+    // Block of 7: "[0101]\r" | "\nv\r\n[en" | "d]"
+    EXPECT_EQ(lookUp("[0101]\r\nv\r\n[end]", "[0101]", 7).lines, VerseLines{"v"});
+    // The CR of the key line ends one block and a second CR starts the next: an empty first line.
+    EXPECT_EQ(lookUp("[0101]\r\r\nv\r\n[end]", "[0101]", 7).lines, (VerseLines{"", "v"}));
+}
+
+TEST(ReadVerse, ReportsWhereTheKeyAndTheEndWere)
+{
+    const VerseLookup found = lookUp("Title\r\n\r\n[0101]\nx\r\nv\r\n[end]\r\n", "[0101]\nx");
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.keyLine, 3u);
+    EXPECT_EQ(found.endLine, 6u);
+    const VerseLookup missing = lookUp("[0101]\r\nv\r\n", "[0102]");
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.keyLine, 0u);
+    EXPECT_EQ(missing.endLine, 0u);
+}
+
+TEST(VerseScanner, ReadLineAndSkipBlanksFollowTheLineRules)
+{
+    MemorySource source("one\r\n\r\n  two\rthree\r\r\n \x1A four");
+    VerseScanner scanner(source, 3);
+    EXPECT_EQ(scanner.ReadLine(), "one");
+    EXPECT_FALSE(scanner.SkipBlanks());
+    EXPECT_TRUE(scanner.lastSkipCrossedLineEnd());
+    EXPECT_EQ(scanner.ReadLine(), "two");
+    EXPECT_FALSE(scanner.SkipBlanks());
+    EXPECT_FALSE(scanner.lastSkipMoved());
+    EXPECT_EQ(scanner.ReadLine(), "three");
+    EXPECT_EQ(scanner.ReadLine(), "");
+    EXPECT_TRUE(scanner.SkipBlanks());
+    EXPECT_EQ(scanner.ReadLine(), "");
+    EXPECT_EQ(scanner.ReadLine(), "");
+    EXPECT_TRUE(scanner.SkipBlanks());
+    EXPECT_TRUE(scanner.endedAtCtrlZ());
+    EXPECT_TRUE(scanner.bytesAfterCtrlZ());
+}
+
+TEST(VerseScanner, CountsLinesAsEditorsDo)
+{
+    MemorySource source("a\r\nb\rc\nd\r\n\n\re");
+    VerseScanner scanner(source, 2);
+    EXPECT_EQ(scanner.ReadLine(), "a");
+    EXPECT_EQ(scanner.lineNumber(), 2u);
+    EXPECT_EQ(scanner.ReadLine(), "b");
+    EXPECT_EQ(scanner.ReadLine(), "c\nd");
+    EXPECT_EQ(scanner.lineNumber(), 5u);
+    EXPECT_FALSE(scanner.SkipBlanks());
+    EXPECT_EQ(scanner.lineNumber(), 7u);
+    EXPECT_EQ(scanner.ReadLine(), "e");
+}
+
+TEST(VerseScanner, CtrlZAtTheVeryEndHidesNothing)
+{
+    MemorySource source("a\r\n\x1A");
+    VerseScanner scanner(source, 4);
+    EXPECT_EQ(scanner.ReadLine(), "a");
+    EXPECT_TRUE(scanner.SkipBlanks());
+    EXPECT_TRUE(scanner.endedAtCtrlZ());
+    EXPECT_FALSE(scanner.bytesAfterCtrlZ());
+}
+
+TEST(ReadVerseLines, ReadsTheNamedFile)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "[0101]\r\nverse\r\n[end]\r\n");
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[0101]"), VerseLines{"verse"});
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[0102]"), VerseLines{""});
+}
+
+TEST(ReadVerseLines, FileThatCannotBeOpenedGivesNoLine)
+{
+    TempFolder folder;
+    folder.write("plain", "x");
+    EXPECT_EQ(ReadVerseLines(folder.file("absent.txt"), "[0101]"), VerseLines{});
+    EXPECT_EQ(ReadVerseLines(folder.path(), "[0101]"), VerseLines{});
+    EXPECT_EQ(ReadVerseLines(folder.file("plain/Verse.txt"), "[0101]"), VerseLines{});
+}
+
+TEST(ReadVerseLines, LinesLongerThanABlockAndManyBlocks)
+{
+    TempFolder folder;
+    const std::string huge(3 * VerseScanner::DefaultBlockSize + 5, 'v');
+    std::string file;
+    for (int i = 0; i < 20000; ++i)
+        file += "filler line " + std::to_string(i) + "\r\n";
+    file += "  [1231]\r\n" + huge + "\r\n  second\r\n[end]\r\n";
+    folder.write("Verse.txt", file);
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[1231]"), (VerseLines{huge, "second"}));
+}
+
+struct KeyCase {
+    const char* month;
+    const char* day;
+    const char* key;
+};
+
+constexpr std::array keyCases{
+    KeyCase{"3", "7", "[0307]"}, KeyCase{"12", "25", "[1225]"}, KeyCase{"01", "09", "[0109]"},
+    KeyCase{"2", "29", "[0229]"}, KeyCase{"123", "4", "[12304]"},
+};
+
+TEST(MakeVerseKey, PadsMonthAndDayToTwoDigits)
+{
+    for (const KeyCase& c : keyCases) {
+        VerseMonth = c.month;
+        VerseDay = c.day;
+        MakeVerseKey();
+        EXPECT_EQ(VerseKey, c.key) << c.month << "/" << c.day;
+        MakeVerseKey();
+        EXPECT_EQ(VerseKey, c.key) << "second call, " << c.month << "/" << c.day;
+    }
+}
+
+TEST(MakeVerseKey, EmptyTextsGainOneZero)
+{
+    VerseMonth.clear();
+    VerseDay.clear();
+    MakeVerseKey();
+    EXPECT_EQ(VerseKey, "[00]");
+}
+
+TEST(SetTodayKey, TakesTheLocalDate)
+{
+    SetClock([] { return TDateTime{2024, 2, 29, 23, 59, 59}; });
+    SetTodayKey();
+    SetClock({});
+    EXPECT_EQ(VerseMonth, "02");
+    EXPECT_EQ(VerseDay, "29");
+    EXPECT_EQ(VerseKey, "[0229]");
+}
+
+TEST(ReadCurrentVerse, LooksUpTheSettingsFileWithTheKey)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "[1225]\r\nChristmas\r\n[end]\r\n");
+    const TAppSettings saved = AppSettings;
+    VerseKey = "[1225]";
+    AppSettings.VerseName = folder.file("Verse.txt");
+    EXPECT_EQ(ReadCurrentVerse(), VerseLines{"Christmas"});
+    AppSettings.VerseName.clear();
+    EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
+    AppSettings = saved;
+}
+}

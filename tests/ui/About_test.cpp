@@ -1,0 +1,116 @@
+#include "support/Support.h"
+#include "ui/About.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+class AboutBox : public ::testing::Test {
+protected:
+    void TearDown() override { about.hide(); }
+
+    // Shows the box the way a user meets it: on screen and active.
+    void open()
+    {
+        about.show();
+        about.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    }
+
+    FakeDialogs fake;
+    TfrmAbout about;
+};
+
+TEST_F(AboutBox, PanelsAreEmptyUntilTheBoxIsOpened)
+{
+    EXPECT_EQ(about.Panel1->text(), QString());
+    EXPECT_EQ(about.Panel2->text(), QString());
+}
+
+TEST_F(AboutBox, EveryOpeningShowsNameVersionAndDateAgain)
+{
+    for (int opening = 0; opening < 3; ++opening) {
+        about.Panel1->setText(QStringLiteral("stale"));
+        about.Panel2->setText(QStringLiteral("stale"));
+        open();
+        EXPECT_EQ(about.Panel1->text(), QStringLiteral("Quillday 97 v2.0")) << "opening " << opening;
+        EXPECT_EQ(about.Panel2->text(), QStringLiteral("26 April 1997")) << "opening " << opening;
+        about.hide();
+    }
+}
+
+TEST_F(AboutBox, OkClosesTheModalBoxWithTheCancelResult)
+{
+    QString shown;
+    QTimer::singleShot(0, &about, [this, &shown] {
+        if (QTest::qWaitForWindowActive(&about))
+            shown = about.Panel1->text();
+        QTest::mouseClick(about.Button1, Qt::LeftButton);
+    });
+    EXPECT_EQ(about.exec(), QDialog::Rejected);
+    EXPECT_EQ(shown, QStringLiteral("Quillday 97 v2.0"));
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutBox, IsCentredOnTheScreenAtEachShowing)
+{
+    const QPoint screenCentre = about.screen()->geometry().center();
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        EXPECT_LE((about.frameGeometry().center() - screenCentre).manhattanLength(), 1) << "opening " << opening;
+        about.move(3, 3);
+        about.hide();
+    }
+}
+
+TEST_F(AboutBox, ShowsTheUserGuide)
+{
+    const QString guide = about.Memo2->toPlainText();
+    EXPECT_TRUE(guide.startsWith(QStringLiteral("Introduction\n------------\n"))) << guide.left(40).toStdString();
+    EXPECT_TRUE(guide.contains(QStringLiteral("\nNew Features in this version\n")));
+    EXPECT_TRUE(guide.contains(QStringLiteral("\nThe Verse File\n")));
+}
+
+TEST_F(AboutBox, GuideCanBeSelectedButNotChanged)
+{
+    open();
+    const QString guide = about.Memo2->toPlainText();
+    QTest::mouseClick(about.Memo2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(about.Memo2->hasFocus());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(about.Memo2, key);
+    QTest::keyClick(about.Memo2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(about.Memo2->toPlainText(), guide);
+    EXPECT_TRUE(about.Memo2->isReadOnly());
+    fprintf(stderr, "PROBE visible=%d default=%d\n", about.isVisible(), about.Button1->isDefault());
+
+    QTest::keyClick(about.Memo2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(about.Memo2->textCursor().selectedText().size(), guide.size());
+}
+
+TEST_F(AboutBox, TabReachesOnlyTheOkButton)
+{
+    open();
+    about.Memo2->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(about.Memo2, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Tab leaves the guide for the button";
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Tab " << press;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Shift+Tab " << press;
+    }
+}
+
+TEST_F(AboutBox, GuideSitsOnTheButtonFaceColour)
+{
+    EXPECT_EQ(about.Memo2->palette().color(QPalette::Base), systemColor(15));
+    EXPECT_EQ(about.Memo2->palette().color(QPalette::Text), QColor(Qt::black));
+}
+}

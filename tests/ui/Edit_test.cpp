@@ -1,0 +1,771 @@
+#include "core/Settings.h"
+#include "support/Support.h"
+#include "ui/Edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <csignal>
+#include <string_view>
+#include <sys/resource.h>
+
+using namespace std::string_view_literals;
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+QByteArray bytesOf(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// The editor as the user meets it: a fresh window, the dialogs answered by the test, and a
+// current folder of its own holding Verse.txt.
+struct Editor : ::testing::Test {
+    void SetUp() override
+    {
+        AppSettings = TAppSettings{};
+        AppSettings.VerseName = "Verse.txt";
+        QGuiApplication::clipboard()->clear();
+    }
+
+    QAction* item(const char* name) const { return editor.findChild<QAction*>(QString::fromLatin1(name)); }
+    void trigger(const char* name) const { item(name)->trigger(); }
+    QString text() const { return editor.RichEdit1->toPlainText(); }
+    bool modified() const { return editor.RichEdit1->document()->isModified(); }
+    void type(const QString& keys) const
+    {
+        for (QChar c : keys)
+            QTest::sendKeyEvent(QTest::Click, editor.RichEdit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTextCursor cursor() const { return editor.RichEdit1->textCursor(); }
+
+    void select(int from, int to) const
+    {
+        QTextCursor c = cursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        editor.RichEdit1->setTextCursor(c);
+    }
+
+    // Keys reach the shortcuts only in the active window.
+    void activate()
+    {
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.RichEdit1->setFocus();
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) const
+    {
+        QTest::keyClick(editor.RichEdit1, k, modifiers);
+    }
+
+    // Absent: nullptr.
+    void expectFile(const QString& name, const char* contents) const
+    {
+        if (!contents) {
+            EXPECT_FALSE(folder.exists(name)) << qPrintable(name);
+            return;
+        }
+        ASSERT_TRUE(folder.exists(name)) << qPrintable(name);
+        EXPECT_EQ(folder.read(name), QByteArray(contents)) << qPrintable(name);
+    }
+
+    void makeFolder(const QString& name) const { ASSERT_TRUE(QDir(folder.path()).mkpath(name)); }
+
+    void replaceByFolder(const QString& name) const
+    {
+        ASSERT_TRUE(QFile::remove(folder.file(name)));
+        makeFolder(name);
+    }
+
+    ScratchFolder folder;
+    FakeDialogs fake;
+    TfrmEdit editor;
+};
+
+struct SnapshotStep {
+    const char* action;
+    void (*act)(Editor&);
+    const char* verse;   // contents of Verse.txt, Verse.tmp and Verse.bak afterwards; nullptr: absent
+    const char* tmp;
+    const char* bak;
+};
+
+TEST_F(Editor, SnapshotAndBackupFollowShowingsAndSaves)
+{
+    folder.write("Verse.txt", "v1\r\n");
+    static const std::array<SnapshotStep, 6> steps{{
+        {"shows the editor", [](Editor& t) { t.editor.show(); }, "v1\r\n", "v1\r\n", nullptr},
+        {"edits, Save",
+         [](Editor& t) {
+             t.type("A");
+             t.trigger("Save1");
+         },
+         "Av1\r\n", nullptr, "v1\r\n"},
+        {"edits, Save again",
+         [](Editor& t) {
+             t.type("B");
+             t.trigger("Save1");
+         },
+         "ABv1\r\n", nullptr, "v1\r\n"},
+        {"closes, shows again",
+         [](Editor& t) {
+             t.editor.close();
+             t.editor.show();
+         },
+         "ABv1\r\n", "ABv1\r\n", "v1\r\n"},
+        {"edits, Save",
+         [](Editor& t) {
+             t.type("C");
+             t.trigger("Save1");
+         },
+         "CABv1\r\n", "ABv1\r\n", "v1\r\n"},
+        {"closes without saving, shows again",
+         [](Editor& t) {
+             t.type("D");
+             t.fake.confirmAnswers = {ConfirmAnswer::No};
+             t.editor.close();
+             t.editor.show();
+         },
+         "CABv1\r\n", "CABv1\r\n", "v1\r\n"},
+    }};
+    for (const SnapshotStep& step : steps) {
+        SCOPED_TRACE(step.action);
+        step.act(*this);
+        expectFile("Verse.txt", step.verse);
+        expectFile("Verse.tmp", step.tmp);
+        expectFile("Verse.bak", step.bak);
+    }
+    EXPECT_EQ(text(), "CABv1\n");
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(Editor, ShowingLoadsTheVerseFileWithCaretAtStart)
+{
+    folder.write("Verse.txt", "first\r\nsecond\r\n");
+    editor.show();
+    EXPECT_EQ(text(), "first\nsecond\n");
+    EXPECT_EQ(cursor().position(), 0);
+    EXPECT_FALSE(cursor().hasSelection());
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    EXPECT_EQ(editor.CurFile, "Verse.txt");
+    EXPECT_EQ(editor.TmpName, "Verse.tmp");
+}
+
+TEST_F(Editor, ShowingResolvesTheDefaultNameInTheFolderOfTheLastOpen)
+{
+    folder.write("Verse.txt", "here\r\n");
+    makeFolder("other");
+    folder.write("other/Other.txt", "other\r\n");
+    folder.write("other/Verse.txt", "there\r\n");
+    editor.show();
+    fake.fileAnswers = {folder.file("other/Other.txt")};
+    trigger("Open1");
+    editor.close();
+    editor.show();
+    EXPECT_EQ(text(), "there\n");
+    expectFile("other/Verse.tmp", "there\r\n");
+}
+
+TEST_F(Editor, SettingsStyleTheAreaAtEachShowingEvenWhenTheLoadFails)
+{
+    AppSettings.EditorColor = 0x00FFFF00;
+    AppSettings.EditorFontColor = 0x000000FF;
+    AppSettings.EditorFontSize = 14;
+    editor.show();
+    EXPECT_EQ(editor.RichEdit1->color(), 0x00FFFF00);
+    EXPECT_EQ(editor.RichEdit1->fontColor(), 0x000000FF);
+    EXPECT_EQ(editor.RichEdit1->font().pointSize(), 14);
+    editor.close();
+    AppSettings.EditorFontSize = 9;
+    editor.show();
+    EXPECT_EQ(editor.RichEdit1->font().pointSize(), 9);
+}
+
+TEST_F(Editor, OpenLoadsTheChosenFileUnderItsBareName)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    makeFolder("other");
+    folder.write("other/Poem.txt", "poem\r\n");
+    editor.show();
+    type("x");
+    fake.fileAnswers = {folder.file("other/Poem.txt")};
+    trigger("Open1");
+    EXPECT_EQ(fake.initialFileNames, QStringList{"Verse.txt"});
+    EXPECT_EQ(text(), "poem\n");
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(cursor().position(), 0);
+    EXPECT_EQ(editor.CurFile, "Poem.txt");
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Poem.txt");
+    EXPECT_EQ(QDir::currentPath(), QDir(folder.file("other")).canonicalPath());
+    expectFile("other/Poem.tmp", "poem\r\n");
+    expectFile("Verse.tmp", "verse\r\n");
+}
+
+TEST_F(Editor, OpenOfAMissingFileChangesNothing)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    const QString missing = folder.file("Missing.txt");
+    fake.fileAnswers = {missing};
+    trigger("Open1");
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + missing});
+    EXPECT_EQ(text(), "xverse\n");
+    EXPECT_EQ(cursor().position(), 1);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(editor.CurFile, "Verse.txt");
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    expectFile("Verse.tmp", "verse\r\n");
+    expectFile("Missing.tmp", nullptr);
+}
+
+TEST_F(Editor, CancelledOpenSnapshotsTheTextAsItStands)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    editor.setWindowTitle("elsewhere");
+    trigger("Open1");
+    EXPECT_EQ(text(), "xverse\n");
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    expectFile("Verse.tmp", "xverse\r\n");
+    expectFile("Verse.txt", "verse\r\n");
+}
+
+TEST_F(Editor, CancelledOpenKeepsACurFileWithItsFolder)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    makeFolder("other");
+    editor.show();
+    const QString saved = folder.file("other/Saved.txt");
+    fake.fileAnswers = {saved};
+    trigger("SaveAs1");
+    QDir::setCurrent(folder.path());
+    trigger("Open1");
+    EXPECT_EQ(fake.initialFileNames.last(), saved);
+    EXPECT_EQ(editor.CurFile, saved);
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - " + saved);
+    expectFile("other/Saved.tmp", "verse\r\n");
+    expectFile("Saved.tmp", nullptr);
+}
+
+struct SaveAsCase {
+    const char* typed;
+    const char* written;
+};
+
+TEST_F(Editor, SaveAsWritesTheNameAsTypedAndBacksUpTheSnapshot)
+{
+    static constexpr std::array<SaveAsCase, 3> cases{{
+        {"New.txt", "New.txt"},
+        {"NoExtension", "NoExtension"},
+        {"Existing.txt", "Existing.txt"},
+    }};
+    for (const SaveAsCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScratchFolder own;
+        own.write("Verse.txt", "verse\r\n");
+        own.write("Existing.txt", "old contents\r\n");
+        editor.show();
+        type("x");
+        const QString chosen = own.file(c.typed);
+        fake.fileAnswers = {chosen};
+        trigger("SaveAs1");
+        EXPECT_EQ(own.read(c.written), "xverse\r\n");
+        EXPECT_FALSE(own.exists(QString(c.written) + ".txt"));
+        EXPECT_EQ(editor.CurFile, chosen);
+        EXPECT_EQ(editor.windowTitle(), c.typed);
+        EXPECT_FALSE(modified());
+        EXPECT_EQ(own.read("Verse.bak"), "verse\r\n");
+        EXPECT_FALSE(own.exists("Verse.tmp"));
+        EXPECT_EQ(own.read("Verse.txt"), "verse\r\n");
+        editor.close();
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(Editor, CancelledSaveAsWritesNothingButRenamesTheSnapshot)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    trigger("SaveAs1");
+    EXPECT_EQ(fake.initialFileNames, QStringList{"Verse.txt"});
+    expectFile("Verse.txt", "verse\r\n");
+    expectFile("Verse.tmp", nullptr);
+    expectFile("Verse.bak", "verse\r\n");
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(Editor, SaveAsIntoAMissingFolderNamesTheNewFileAndRenamesNothing)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    const QString chosen = folder.file("missing/New.txt");
+    fake.fileAnswers = {chosen};
+    trigger("SaveAs1");
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file " + chosen});
+    EXPECT_EQ(editor.CurFile, chosen);
+    EXPECT_EQ(editor.windowTitle(), "New.txt");
+    EXPECT_TRUE(modified());
+    expectFile("Verse.tmp", "verse\r\n");
+    expectFile("Verse.bak", nullptr);
+}
+
+TEST_F(Editor, SaveThatCannotCreateTheFileKeepsTheModifiedFlagAndRenamesNothing)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    replaceByFolder("Verse.txt");
+    trigger("Save1");
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.txt"});
+    EXPECT_TRUE(modified());
+    expectFile("Verse.tmp", "verse\r\n");
+    expectFile("Verse.bak", nullptr);
+}
+
+TEST_F(Editor, SaveIntoAFolderThatWentMissingLeavesTheOldFileWhole)
+{
+    AppSettings.VerseName = "sub/Verse.txt";
+    makeFolder("sub");
+    folder.write("sub/Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    ASSERT_TRUE(QDir(folder.path()).rename("sub", "moved"));
+    trigger("Save1");
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file sub/Verse.txt"});
+    EXPECT_TRUE(modified());
+    expectFile("moved/Verse.txt", "verse\r\n");
+    expectFile("moved/Verse.tmp", "verse\r\n");
+    expectFile("moved/Verse.bak", nullptr);
+}
+
+// A disk that fills up halfway through the save: the old file must come through whole.
+TEST_F(Editor, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    editor.RichEdit1->selectAll();
+    editor.RichEdit1->insertPlainText(QString(100000, QLatin1Char('y')));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    trigger("Save1");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.txt"});
+    expectFile("Verse.txt", "verse\r\n");
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no leftover
+}
+
+TEST_F(Editor, SnapshotThatCannotBeWrittenLeavesTheLoadStanding)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    makeFolder("Verse.tmp");
+    editor.show();
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.tmp"});
+    EXPECT_EQ(text(), "verse\n");
+    EXPECT_EQ(editor.CurFile, "Verse.txt");
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(Editor, FailedLoadAtTheFirstShowingKeepsTheDesignState)
+{
+    editor.show();
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt"});
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(text(), "RichEdit1");
+    EXPECT_EQ(editor.windowTitle(), "Text Editor");
+    EXPECT_EQ(editor.CurFile, "");
+    EXPECT_FALSE(modified());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(Editor, FailedLoadAtALaterShowingKeepsWhatTheWindowHeld)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    fake.confirmAnswers = {ConfirmAnswer::No};
+    editor.close();
+    ASSERT_TRUE(QFile::remove(folder.file("Verse.txt")));
+    editor.show();
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt"});
+    EXPECT_EQ(text(), "xverse\n");
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(editor.CurFile, "Verse.txt");
+    EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
+    expectFile("Verse.tmp", "verse\r\n");
+}
+
+TEST_F(Editor, EmptyCurFileSavesNothingButStillMovesTheSnapshot)
+{
+    editor.show();
+    type("x");
+    trigger("Save1");
+    EXPECT_TRUE(modified());
+    trigger("Open1");
+    expectFile(".tmp", "xRichEdit1");
+    trigger("Save1");
+    expectFile(".tmp", nullptr);
+    expectFile(".bak", "xRichEdit1");
+    fake.confirmAnswers = {ConfirmAnswer::Yes};
+    editor.close();
+    EXPECT_EQ(fake.confirmations, QStringList{"Save changes to ?"});
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".bak"});
+}
+
+struct CloseCase {
+    const char* name;
+    ConfirmAnswer answer;
+    bool saveFails;
+    bool closes;
+    const char* verse;
+};
+
+TEST_F(Editor, CloseQuestionDecidesWhetherTheWindowCloses)
+{
+    static constexpr std::array<CloseCase, 4> cases{{
+        {"Yes", ConfirmAnswer::Yes, false, true, "xverse\r\n"},
+        {"No", ConfirmAnswer::No, false, true, "verse\r\n"},
+        {"Cancel", ConfirmAnswer::Cancel, false, false, "verse\r\n"},
+        {"Yes with a failing save", ConfirmAnswer::Yes, true, false, nullptr},
+    }};
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write("Verse.txt", "verse\r\n");
+        editor.show();
+        type("x");
+        if (c.saveFails) {
+            ASSERT_TRUE(QFile::remove(own.file("Verse.txt")));
+            ASSERT_TRUE(QDir(own.path()).mkdir("Verse.txt"));
+        }
+        fake.errors.clear();
+        fake.confirmations.clear();
+        fake.confirmAnswers = {c.answer};
+        editor.close();
+        EXPECT_EQ(fake.confirmations, QStringList{"Save changes to Verse.txt?"});
+        EXPECT_EQ(editor.isVisible(), !c.closes);
+        EXPECT_EQ(fake.errors.isEmpty(), !c.saveFails);
+        if (c.verse)
+            EXPECT_EQ(own.read("Verse.txt"), c.verse);
+        EXPECT_EQ(modified(), c.answer != ConfirmAnswer::Yes || c.saveFails);
+        editor.hide();
+    }
+}
+
+TEST_F(Editor, UnmodifiedTextClosesWithoutAQuestion)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(fake.confirmations.isEmpty());
+}
+
+TEST_F(Editor, CloseItemAndEscAskTheSameQuestion)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    activate();
+    type("x");
+    trigger("Close1");
+    QTest::keyClick(editor.RichEdit1, Qt::Key_Escape);
+    EXPECT_EQ(fake.confirmations.size(), 2);
+    EXPECT_TRUE(editor.isVisible());
+    fake.confirmAnswers = {ConfirmAnswer::No};
+    QTest::keyClick(editor.RichEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+}
+
+// At the end of a desktop session the hidden window is asked again.
+TEST_F(Editor, HiddenEditorWithUnsavedTextAsksAgain)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    editor.show();
+    type("x");
+    fake.confirmAnswers = {ConfirmAnswer::No, ConfirmAnswer::Yes};
+    editor.close();
+    ASSERT_FALSE(editor.isVisible());
+    EXPECT_TRUE(editor.FormCloseQuery());
+    EXPECT_EQ(fake.confirmations.size(), 2);
+    expectFile("Verse.txt", "xverse\r\n");
+}
+
+struct RoundTrip {
+    const char* name;
+    std::string_view file;
+    std::string_view saved;
+};
+
+TEST_F(Editor, TextFilesSaveWithCrLfAndOtherwiseByteForByte)
+{
+    static constexpr std::array<RoundTrip, 10> cases{{
+        {"CR LF", "one\r\ntwo\r\n"sv, "one\r\ntwo\r\n"sv},
+        {"no line end after the last line", "one\r\ntwo"sv, "one\r\ntwo"sv},
+        {"lone LF", "one\ntwo\n"sv, "one\r\ntwo\r\n"sv},
+        {"lone CR", "one\rtwo\r"sv, "one\r\ntwo\r\n"sv},
+        {"LF CR is two line ends", "one\n\rtwo"sv, "one\r\n\r\ntwo"sv},
+        {"empty", ""sv, ""sv},
+        {"Windows-1252", "caf\xe9 \xa0\x80\x81\x9d\xff\r\n"sv, "caf\xe9 \xa0\x80\x81\x9d\xff\r\n"sv},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" "caf\xc3\xa9\xc2\xa0\r\n"sv,
+         "\xef\xbb\xbf" "caf\xc3\xa9\xc2\xa0\r\n"sv},
+        {"NUL and a line separator", "a\0b\xe2\x80\xa8" "c\r\n"sv, "a\0b\xe2\x80\xa8" "c\r\n"sv},
+        {"paragraph separator ends a line", "a\xe2\x80\xa9" "b"sv, "a\r\nb"sv},
+    }};
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write("Verse.txt", bytesOf(c.file));
+        editor.show();
+        EXPECT_EQ(own.read("Verse.tmp"), bytesOf(c.saved));
+        trigger("Save1");
+        EXPECT_EQ(own.read("Verse.txt"), bytesOf(c.saved));
+        editor.close();
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(Editor, TypedTextIsSavedInTheEncodingOfTheLoadedFile)
+{
+    static constexpr std::array<RoundTrip, 2> cases{{
+        {"Windows-1252", "caf\xe9"sv, "\x80?caf\xe9"sv},
+        {"UTF-8", "caf\xc3\xa9"sv, "\xe2\x82\xac\xce\xa9" "caf\xc3\xa9"sv},
+    }};
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write("Verse.txt", bytesOf(c.file));
+        editor.show();
+        type(QString::fromUtf8("\xe2\x82\xac\xce\xa9"));   // the euro sign and omega
+        trigger("Save1");
+        EXPECT_EQ(own.read("Verse.txt"), bytesOf(c.saved));
+        editor.close();
+    }
+}
+
+TEST_F(Editor, SetAsDefaultMakesCurFileTheVerseFileAsHeld)
+{
+    makeFolder("other");
+    folder.write("other/Poem.txt", "poem\r\n");
+    editor.show();
+    trigger("SetAsDefault1");
+    EXPECT_EQ(AppSettings.VerseName, "Verse.txt");   // empty CurFile: nothing to set
+    fake.fileAnswers = {folder.file("other/Poem.txt"), folder.file("Saved.txt")};
+    trigger("Open1");
+    trigger("SetAsDefault1");
+    EXPECT_EQ(AppSettings.VerseName, "Poem.txt");
+    trigger("SaveAs1");
+    trigger("SetAsDefault1");
+    EXPECT_EQ(QString::fromStdString(AppSettings.VerseName), folder.file("Saved.txt"));
+}
+
+struct MenuItem {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+};
+
+TEST_F(Editor, MenuItemsCarryTheirCaptionsAndShortcuts)
+{
+    static constexpr std::array<MenuItem, 11> items{{
+        {"Open1", "&Open...", "Ctrl+O"},
+        {"Save1", "&Save", "Ctrl+S"},
+        {"SaveAs1", "Save &As...", ""},
+        {"SetAsDefault1", "Set As &Default", ""},
+        {"Close1", "&Close", ""},
+        {"Cut1", "Cu&t", "Ctrl+X"},
+        {"Copy1", "&Copy", "Ctrl+C"},
+        {"Paste1", "&Paste", "Ctrl+V"},
+        {"Delete1", "&Delete", "Ctrl+Del"},
+        {"SelectAll1", "Select A&ll", ""},
+        {"SelectNone1", "Select &None", ""},
+    }};
+    for (const MenuItem& m : items) {
+        SCOPED_TRACE(m.name);
+        QAction* action = item(m.name);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), m.caption);
+        EXPECT_EQ(action->shortcut(), QKeySequence(m.shortcut));
+        EXPECT_TRUE(action->isEnabled());
+    }
+    EXPECT_EQ(editor.File1->title(), "&File");
+    EXPECT_EQ(editor.Edit1->title(), "&Edit");
+}
+
+TEST_F(Editor, EditMenuStateFollowsSelectionAndClipboard)
+{
+    folder.write("Verse.txt", "some text\r\n");
+    editor.show();
+    const auto openEditMenu = [this] {
+        editor.Edit1->popup(QPoint());
+        editor.Edit1->hide();
+    };
+    openEditMenu();
+    for (const char* name : {"Cut1", "Copy1", "Delete1", "Paste1"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    for (const char* name : {"SelectAll1", "SelectNone1"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    select(0, 4);
+    QGuiApplication::clipboard()->setText("clip");
+    openEditMenu();
+    for (const char* name : {"Cut1", "Copy1", "Delete1", "Paste1", "SelectAll1", "SelectNone1"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+}
+
+TEST_F(Editor, EditCommandsWorkOnTheSelection)
+{
+    folder.write("Verse.txt", "one two three");
+    editor.show();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    select(4, 7);
+    trigger("Copy1");
+    EXPECT_EQ(clipboard->text(), "two");
+    EXPECT_FALSE(modified());
+
+    select(0, 4);
+    trigger("Cut1");
+    EXPECT_EQ(clipboard->text(), "one ");
+    EXPECT_EQ(text(), "two three");
+    EXPECT_TRUE(modified());
+
+    select(3, 9);
+    trigger("Delete1");
+    EXPECT_EQ(text(), "two");
+    EXPECT_EQ(clipboard->text(), "one ");
+
+    select(0, 1);
+    trigger("Paste1");
+    EXPECT_EQ(text(), "one wo");
+    EXPECT_EQ(cursor().position(), 4);
+
+    trigger("SelectAll1");
+    EXPECT_EQ(cursor().selectedText(), "one wo");
+    trigger("SelectNone1");
+    EXPECT_FALSE(cursor().hasSelection());
+    EXPECT_EQ(cursor().position(), 0);
+
+    select(5, 2);
+    trigger("SelectNone1");
+    EXPECT_EQ(cursor().position(), 2);
+}
+
+struct ShortcutCase {
+    const char* name;
+    Qt::Key key;
+};
+
+TEST_F(Editor, DisabledShortcutsChangeNothing)
+{
+    static constexpr std::array<ShortcutCase, 4> cases{{
+        {"Ctrl+Del", Qt::Key_Delete},
+        {"Ctrl+X", Qt::Key_X},
+        {"Ctrl+C", Qt::Key_C},
+        {"Ctrl+V", Qt::Key_V},
+    }};
+    folder.write("Verse.txt", "one two");
+    activate();
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    for (const ShortcutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(1, 1);
+        key(c.key);
+        EXPECT_EQ(text(), "one two");
+        EXPECT_FALSE(modified());
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    }
+}
+
+TEST_F(Editor, EnabledShortcutsActWithoutTheMenuHavingBeenOpened)
+{
+    folder.write("Verse.txt", "one two");
+    activate();
+    editor.Edit1Click();   // nothing selected, empty clipboard: the Edit items are disabled now
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    select(0, 3);
+    key(Qt::Key_C);
+    EXPECT_EQ(clipboard->text(), "one");
+    EXPECT_FALSE(modified());
+
+    select(3, 7);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(text(), "one");
+    EXPECT_EQ(clipboard->text(), "one");
+
+    select(0, 1);
+    key(Qt::Key_X);
+    EXPECT_EQ(text(), "ne");
+    EXPECT_EQ(clipboard->text(), "o");
+
+    key(Qt::Key_V);
+    key(Qt::Key_V);
+    EXPECT_EQ(text(), "oone");
+}
+
+TEST_F(Editor, TabInsertsNothing)
+{
+    folder.write("Verse.txt", "one");
+    activate();
+    key(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(text(), "one");
+    EXPECT_FALSE(modified());
+}
+
+// Each dialog keeps the filter chosen at its own last OK.
+struct FilterDialogs : FakeDialogs {
+    std::optional<QString> openFileName(QWidget* parent, const QString& initialName, QString& filter) override
+    {
+        openFilters << filter;
+        filter = "All Files (*.*)";
+        return FakeDialogs::openFileName(parent, initialName, filter);
+    }
+    std::optional<QString> saveFileName(QWidget* parent, const QString& initialName, QString& filter) override
+    {
+        saveFilters << filter;
+        return FakeDialogs::saveFileName(parent, initialName, filter);
+    }
+    QStringList openFilters, saveFilters;
+};
+
+TEST_F(Editor, EachDialogRemembersItsOwnFilter)
+{
+    FilterDialogs filters;
+    trigger("Open1");
+    trigger("Open1");
+    trigger("SaveAs1");
+    EXPECT_EQ(filters.openFilters, (QStringList{"", "All Files (*.*)"}));
+    EXPECT_EQ(filters.saveFilters, QStringList{""});
+}
+}

@@ -1,0 +1,270 @@
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "core/Verse.h"
+#include "support/Support.h"
+#include "ui/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray verses = "Verses\r\n"
+                          "[0307]\r\nThis is the day\r\nPsalm 118:24\r\n[end]\r\n"
+                          "[1225]\r\nUnto us a child is born\r\n[end]\r\n"
+                          "[0308]\r\nCaf\xe9 in Windows-1252\r\n[end]\r\n";
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        removeProfile();
+        SetClock([this] { return now; });
+        folder.write(QStringLiteral("Verse.txt"), verses);
+    }
+
+    void TearDown() override
+    {
+        SetSettingsWindows(nullptr, nullptr);
+        delete frmMain;
+        frmMain = nullptr;
+        SetClock({});
+        removeProfile();
+    }
+
+    TfrmMain* create()
+    {
+        frmMain = new TfrmMain;
+        SetSettingsWindows(frmMain, nullptr);
+        return frmMain;
+    }
+
+    static void activate()
+    {
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(frmMain, &activation);
+    }
+
+    static QString panel(int i) { return frmMain->StatusPanels[i]->text(); }
+
+    static void writeProfile(const QByteArray& text)
+    {
+        QFile f(testProfilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    static QByteArray profile()
+    {
+        QFile f(testProfilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TDateTime now{1998, 3, 7, 15, 15, 9};
+    FakeDialogs fake;
+    ScratchFolder folder;
+};
+
+TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoProfile)
+{
+    create();
+    const TBounds b = frmMain->bounds();
+    EXPECT_EQ(b.left, 1);
+    EXPECT_EQ(b.top, 1);
+    EXPECT_EQ(b.width, 600);
+    EXPECT_EQ(b.height, 200);
+    EXPECT_EQ(frmMain->windowState(), TWindowState::Normal);
+    EXPECT_EQ(frmMain->Memo1->color(), 0xFFFFFF);
+    EXPECT_EQ(frmMain->Memo1->fontColor(), 0);
+    EXPECT_EQ(frmMain->Memo1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmMain->Memo1->font().pointSize(), 10);
+    EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
+    EXPECT_FALSE(AppSettings.SaveOnExit);
+    EXPECT_EQ(frmMain->windowTitle(), QStringLiteral("Quillday97"));
+    EXPECT_EQ(frmMain->Memo1->toPlainText(), QStringLiteral("Memo1"));
+    EXPECT_EQ(panel(0), QStringLiteral("Month"));
+    EXPECT_EQ(panel(3), QStringLiteral("Time"));
+}
+
+TEST_F(MainWindow, AppliesTheSavedGeometryColoursAndFont)
+{
+    writeProfile("[Properties]\nTop=40\nLeft=30\nHeight=300\nWidth=500\nMainColor=255\n"
+                 "MainFont=DejaVu Sans\nMainFontSize=14\nMainFontColor=0x00FF0000\n");
+    create();
+    frmMain->show();
+    const TBounds b = frmMain->bounds();
+    EXPECT_EQ(b.left, 30);
+    EXPECT_EQ(b.top, 40);
+    EXPECT_EQ(b.width, 500);
+    EXPECT_EQ(b.height, 300);
+    EXPECT_EQ(frmMain->Memo1->color(), 255);
+    EXPECT_EQ(frmMain->Memo1->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(frmMain->Memo1->fontColor(), 0xFF0000);
+    EXPECT_EQ(frmMain->Memo1->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(frmMain->Memo1->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(frmMain->Memo1->font().pointSize(), 14);
+}
+
+TEST_F(MainWindow, MaximizedBeforeTheFirstShowAppearsMaximized)
+{
+    writeProfile("[Properties]\nMaximized=1\n");
+    create();
+    EXPECT_EQ(frmMain->windowState(), TWindowState::Maximized);
+    frmMain->show();
+    EXPECT_TRUE(frmMain->isMaximized());
+}
+
+TEST_F(MainWindow, FirstActivationShowsDateTimeAndTodaysVerseOnce)
+{
+    create();
+    QSignalSpy lookups(frmMain->Memo1, &TMemo::cleared);
+    activate();
+    EXPECT_EQ(panel(0), QStringLiteral("March"));
+    EXPECT_EQ(panel(1), QStringLiteral("7"));
+    EXPECT_EQ(panel(2), QStringLiteral("1998"));
+    EXPECT_EQ(frmMain->Memo1->lines(), (QStringList{"This is the day", "Psalm 118:24"}));
+    EXPECT_TRUE(frmMain->StartedOnce);
+
+    now = {1998, 12, 25, 9, 0, 0};
+    activate();
+    EXPECT_EQ(lookups.count(), 1);
+    EXPECT_EQ(panel(0), QStringLiteral("March"));
+    EXPECT_EQ(frmMain->Memo1->lines(), (QStringList{"This is the day", "Psalm 118:24"}));
+}
+
+TEST_F(MainWindow, StartUpRunsOnceShownEvenWithoutActivation)
+{
+    create();
+    frmMain->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frmMain->StartedOnce);
+    EXPECT_EQ(panel(0), QStringLiteral("March"));
+    EXPECT_EQ(frmMain->Memo1->lines(), (QStringList{"This is the day", "Psalm 118:24"}));
+}
+
+TEST_F(MainWindow, TodayBringsBackTodaysVerseButNotTheDatePanels)
+{
+    create();
+    activate();
+    VerseMonth = "12";
+    VerseDay = "25";
+    MakeVerseKey();
+    LoadVerse();
+    ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
+
+    activate();
+    EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
+
+    now = {1998, 3, 8, 0, 0, 1};   // past midnight
+    frmMain->Today1->trigger();
+    EXPECT_EQ(VerseKey, "[0308]");
+    EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
+    EXPECT_EQ(panel(1), QStringLiteral("7"));
+}
+
+TEST_F(MainWindow, ClockTicksEverySecondAndKeepsTheDateAcrossMidnight)
+{
+    create();
+    EXPECT_EQ(frmMain->Timer1->interval(), 1000);
+    EXPECT_TRUE(frmMain->Timer1->isActive());
+    now = {1998, 3, 7, 23, 59, 59};
+    activate();
+    now = {1998, 3, 8, 0, 0, 0};
+    QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
+    EXPECT_EQ(panel(3), formatTime(localeTimeFormat(), 0, 0, 0));
+    EXPECT_EQ(panel(1), QStringLiteral("7"));
+}
+
+TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLine)
+{
+    create();
+    now = {1998, 7, 4, 12, 0, 0};
+    activate();
+    EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString()});
+    AppSettings.VerseName = "no-such-file.txt";
+    frmMain->Today1->trigger();
+    EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
+    EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
+}
+
+TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
+{
+    const QStringList names{"Error", "January", "February", "March",     "April",   "May",      "June", "July",
+                            "August", "September", "October", "November", "December", "Error"};
+    for (unsigned month = 0; month <= 13; ++month)
+        EXPECT_EQ(MonthName(month), names[int(month)]) << month;
+    EXPECT_EQ(MonthName(100000), QStringLiteral("Error"));
+}
+
+TEST(TimeFormatting, FollowsTheFourLocaleSettings)
+{
+    struct Case {
+        const char* name;
+        TimeFormat format;
+        int hour, minute, second;
+        const char* expected;
+    };
+    const TimeFormat us{false, true, ":", "AM", "PM"};
+    const TimeFormat german{true, false, ":", "", ""};
+    const Case cases[] = {
+        {"afternoon, twelve-hour", us, 15, 15, 9, "3:15:09 PM"},
+        {"midnight is twelve", us, 0, 0, 0, "12:00:00 AM"},
+        {"noon is PM", us, 12, 0, 5, "12:00:05 PM"},
+        {"before noon", us, 11, 59, 59, "11:59:59 AM"},
+        {"leading zero, 24-hour", german, 9, 0, 0, "09:00:00"},
+        {"24-hour evening", german, 23, 5, 6, "23:05:06"},
+        {"leading zero on a twelve-hour clock", {true, true, ":", "am", "pm"}, 13, 1, 2, "01:01:02 pm"},
+        {"other separator", {false, false, ".", "", ""}, 7, 8, 9, "7.08.09"},
+        {"fall-backs", TimeFormat{}, 21, 30, 0, "9:30:00 pm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatTime(c.format, c.hour, c.minute, c.second), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST_F(MainWindow, CloseSavesTheSettingsInOrderWhenAsked)
+{
+    create();
+    AppSettings.SaveOnExit = true;
+    frmMain->show();
+    frmMain->Exit1->trigger();
+    EXPECT_FALSE(frmMain->isVisible());
+    QStringList keys;
+    for (const QByteArray& line : profile().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            keys << QString::fromLatin1(trimmed.startsWith('[') ? trimmed : trimmed.left(trimmed.indexOf('=')));
+    }
+    EXPECT_EQ(keys, (QStringList{"[Application]", "ProgramName", "Version", "ReleaseDate", "[Properties]",
+                                 "VerseName", "MainColor", "MainFont", "MainFontSize", "MainFontColor", "Top", "Left",
+                                 "Height", "Width", "Maximized", "SaveOnExit", "[Editor]", "EditorColor",
+                                 "EditorFont", "EditorFontSize", "EditorFontColor", "[Calendar]", "Maximized"}));
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(MainWindow, CloseWritesNothingUnlessAsked)
+{
+    create();
+    frmMain->show();
+    frmMain->close();
+    EXPECT_FALSE(frmMain->isVisible());
+    EXPECT_FALSE(QFile::exists(testProfilePath()));
+}
+
+TEST_F(MainWindow, FailedSaveOnCloseShowsTheErrorAndKeepsTheWindowOpen)
+{
+    create();
+    AppSettings.SaveOnExit = true;
+    ASSERT_TRUE(QDir().mkdir(testProfilePath()));   // a folder where the file should be
+    frmMain->show();
+    frmMain->Exit1->trigger();
+    QDir().rmdir(testProfilePath());
+    EXPECT_TRUE(frmMain->isVisible());
+    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini"});
+}
+}

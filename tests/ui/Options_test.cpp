@@ -1,0 +1,558 @@
+#include "core/Clock.h"
+#include "core/Colors.h"
+#include "core/Settings.h"
+#include "core/Verse.h"
+#include "support/Support.h"
+#include "ui/Edit.h"
+#include "ui/FontChooser.h"
+#include "ui/Main.h"
+#include "ui/Options.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+const QByteArray verses = "[0101]\r\nA new year\r\n[end]\r\n"
+                          "[1225]\r\nUnto us a child is born\r\n[end]\r\n";
+
+QString notANumber(const char* text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(text));
+}
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        removeProfile();
+        SetClock([] { return TDateTime{2024, 1, 1, 9, 30, 0}; });
+        frmMain = new TfrmMain;
+        frmEdit = new TfrmEdit;
+        frmOptions = new TfrmOptions;
+        SetSettingsWindows(frmMain, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SetSettingsWindows(nullptr, nullptr);
+        delete frmOptions;
+        delete frmEdit;
+        delete frmMain;
+        frmOptions = nullptr;
+        frmEdit = nullptr;
+        frmMain = nullptr;
+        SetClock({});
+        SetProfileFolder(testConfigFolder().toStdString());
+        removeProfile();
+    }
+
+    static void open()
+    {
+        frmOptions->show();
+        frmOptions->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmOptions));
+    }
+
+    static void closeWithOk() { QTest::mouseClick(frmOptions->Button1, Qt::LeftButton); }
+
+    // The user picks an entry from the drop-down list with the keyboard.
+    static void pick(QComboBox* box, const QString& entry)
+    {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        list->setCurrentIndex(box->model()->index(box->findText(entry), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+
+    // The user replaces the box's text by typing, letter by letter.
+    static void type(QComboBox* box, const QString& text)
+    {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+
+    // The error boxes wait until the keystroke has been handled.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    static QVariant profileValue(const QString& key)
+    {
+        QSettings profile(testProfilePath(), QSettings::IniFormat);
+        return profile.value(key);
+    }
+
+    FakeDialogs fake;
+};
+
+TEST(ColorBoxText, DropsThePrefixAndKeepsTwelveCharacters)
+{
+    struct Case {
+        TColor color;
+        const char* shown;
+    };
+    constexpr Case cases[] = {
+        {0x00FFFFFF, "White"},   {0x000000FF, "Red"},         {0x00123456, "0123456"},
+        {0x00ABCDEF, "0ABCDEF"}, {0x1FFFFFFF, "None"},        {TColor(0x8000000F), "BtnFace"},
+        {TColor(0x80000013), "InactiveCapt"}, {TColor(0x80000019), "0000019"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorBoxText(c.color), QLatin1String(c.shown)) << c.shown;
+}
+
+TEST_F(OptionsDialog, IsLaidOutAsDesigned)
+{
+    struct Control {
+        const char* name;
+        QRect bounds;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {"Panel1", designRect(8, 8, 105, 33), "Sample"},
+        {"Panel2", designRect(120, 8, 105, 33), "Sample"},
+        {"Button2", designRect(8, 48, 105, 25), "Main Font"},
+        {"Button4", designRect(120, 48, 105, 25), "Editor Font"},
+        {"Panel3", designRect(8, 88, 105, 21), "Color"},
+        {"Panel4", designRect(120, 88, 105, 21), "Color"},
+        {"ComboBox1", designRect(8, 112, 105, 24), nullptr},
+        {"ComboBox2", designRect(120, 112, 105, 24), nullptr},
+        {"Bevel3", designRect(240, 8, 9, 137), nullptr},
+        {"CheckBox1", designRect(266, 48, 151, 17), "Save Settings On Exit"},
+        {"Button3", designRect(260, 112, 153, 25), "Save Settings Now"},
+        {"Bevel2", designRect(8, 144, 409, 9), nullptr},
+        {"Button1", designRect(175, 168, 75, 25), "OK"},
+    };
+    EXPECT_EQ(frmOptions->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(frmOptions->minimumSize(), QSize(designPx(425), designPx(207)));
+    EXPECT_EQ(frmOptions->maximumSize(), frmOptions->minimumSize());
+    EXPECT_FALSE(frmOptions->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    for (const Control& c : controls) {
+        auto* widget = frmOptions->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(widget, nullptr) << c.name;
+        EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << c.name;
+        if (!c.caption)
+            continue;
+        const QVariant caption = widget->property("text");
+        EXPECT_EQ(caption.toString(), QLatin1String(c.caption)) << c.name;
+    }
+}
+
+TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
+{
+    const QStringList expected{"Black", "Maroon", "Green",  "Olive", "Navy", "Purple",  "Teal", "Gray",
+                               "Silver", "Red",   "Lime",   "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
+    for (QComboBox* box : {frmOptions->ComboBox1, frmOptions->ComboBox2}) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, expected);
+        EXPECT_TRUE(box->isEditable());
+        EXPECT_EQ(box->view()->sizeHintForRow(0), designPx(16));
+    }
+}
+
+TEST_F(OptionsDialog, TabsInTheDesignedOrderStartingAtOk)
+{
+    const QList<QWidget*> expected{frmOptions->Button1,   frmOptions->CheckBox1, frmOptions->Button3,
+                                   frmOptions->ComboBox1, frmOptions->ComboBox2, frmOptions->Button2,
+                                   frmOptions->Button4};
+    QList<QWidget*> order;
+    QWidget* w = frmOptions->Button1;
+    do {
+        if (expected.contains(w))
+            order << w;
+        w = w->nextInFocusChain();
+    } while (w != frmOptions->Button1);
+    EXPECT_EQ(order, expected);
+    open();
+    EXPECT_EQ(QApplication::focusWidget(), frmOptions->Button1);
+}
+
+TEST_F(OptionsDialog, OpensCentredOnTheScreenEachTime)
+{
+    for (int showing = 0; showing < 2; ++showing) {
+        open();
+        const QPoint centre = frmOptions->frameGeometry().center();
+        EXPECT_LE((centre - frmOptions->screen()->geometry().center()).manhattanLength(), 2) << showing;
+        frmOptions->move(3, 4);
+        closeWithOk();
+    }
+}
+
+TEST_F(OptionsDialog, OpensWithTheDefaultSettings)
+{
+    open();
+    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("White"));
+    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("White"));
+    EXPECT_FALSE(frmOptions->CheckBox1->isChecked());
+    EXPECT_EQ(frmOptions->Panel1->color(), 0x00FFFFFF);
+    EXPECT_EQ(frmOptions->Panel2->color(), 0x00FFFFFF);
+    EXPECT_EQ(frmOptions->Panel1->font(), frmMain->Memo1->font());
+    EXPECT_EQ(frmOptions->Panel1->fontColor(), frmMain->Memo1->fontColor());
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(OptionsDialog, EditorSampleShowsTheDesignedFontBeforeTheEditorWasShown)
+{
+    AppSettings.EditorFont = "Nimbus Sans";
+    AppSettings.EditorFontColor = 0x000000FF;
+    AppSettings.EditorColor = 0x00008000;
+    open();
+    EXPECT_EQ(frmOptions->Panel2->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmOptions->Panel2->fontColor(), 0);
+    EXPECT_EQ(frmOptions->Panel2->color(), 0x00008000);
+    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("Green"));
+}
+
+// The two columns: the main display's and the editor's.
+struct Column {
+    const char* name;
+    std::function<QComboBox*()> box;
+    std::function<TextArea*()> display;
+    std::function<TPanel*()> sample;
+    TColor TAppSettings::*color;
+    const char* colorKey;
+};
+const std::array<Column, 2> columns{{
+    {"main display", [] { return frmOptions->ComboBox1; }, [] { return frmMain->Memo1; },
+     [] { return frmOptions->Panel1; }, &TAppSettings::MainColor, "Properties/MainColor"},
+    {"editor", [] { return frmOptions->ComboBox2; }, [] { return frmEdit->RichEdit1; },
+     [] { return frmOptions->Panel2; }, &TAppSettings::EditorColor, "Editor/EditorColor"},
+}};
+
+TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
+{
+    for (const Column& c : columns) {
+        open();
+        pick(c.box(), QStringLiteral("Red"));
+        EXPECT_EQ(c.box()->currentText(), QStringLiteral("Red")) << c.name;
+        EXPECT_EQ(c.display()->color(), 255) << c.name;
+        EXPECT_EQ(c.sample()->color(), 255) << c.name;
+        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+        EXPECT_EQ(profileValue(QLatin1String(c.colorKey)).toInt(), 255) << c.name;
+        closeWithOk();
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(OptionsDialog, PickingAfterAnEditPutsTheEntryInTheBox)
+{
+    open();
+    type(frmOptions->ComboBox1, QStringLiteral("xy"));
+    settle();
+    fake.errors.clear();
+    pick(frmOptions->ComboBox1, QStringLiteral("White"));
+    pick(frmOptions->ComboBox1, QStringLiteral("White"));
+    settle();
+    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("White"));
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
+{
+    open();
+    QComboBox* box = frmOptions->ComboBox1;
+    type(box, QStringLiteral("r"));
+    EXPECT_EQ(frmMain->Memo1->color(), 0x00FFFFFF);
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("ed"));
+    EXPECT_TRUE(fake.errors.isEmpty()) << "the error box waits for the keystroke to end";
+    settle();
+    EXPECT_EQ(fake.errors, QStringList({notANumber("clr"), notANumber("clre")}));
+    EXPECT_EQ(frmMain->Memo1->color(), 255);
+    EXPECT_EQ(frmOptions->Panel1->color(), 255);
+    EXPECT_EQ(AppSettings.MainColor, 255);
+    EXPECT_EQ(box->currentText(), QStringLiteral("red"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
+}
+
+// Records what the user had typed by the time each error box appears.
+class TypingWitness : public FakeDialogs {
+public:
+    void showError(const QString& message) override
+    {
+        FakeDialogs::showError(message);
+        textsAtError << frmOptions->ComboBox1->currentText();
+    }
+    QStringList textsAtError;
+};
+
+TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
+{
+    TypingWitness witness;
+    open();
+    QLineEdit* edit = frmOptions->ComboBox1->lineEdit();
+    type(frmOptions->ComboBox1, QStringLiteral("r"));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e")));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("e")));
+    settle();
+    EXPECT_EQ(witness.errors, QStringList({notANumber("clr"), notANumber("clre")}));
+    EXPECT_EQ(witness.textsAtError, QStringList({"re", "re"}));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
+{
+    AppSettings.MainColor = 0x00123456;
+    open();
+    QComboBox* box = frmOptions->ComboBox1;
+    EXPECT_EQ(box->currentText(), QStringLiteral("0123456"));
+    box->lineEdit()->end(false);
+    QTest::keyClick(box->lineEdit(), Qt::Key_7);
+    settle();
+    EXPECT_EQ(fake.errors, QStringList{notANumber("cl01234567")});
+    EXPECT_EQ(box->currentText(), QStringLiteral("01234567"));
+    EXPECT_EQ(AppSettings.MainColor, 0x00123456);
+    EXPECT_EQ(frmOptions->Panel1->color(), 0x00123456);
+}
+
+TEST_F(OptionsDialog, ClearingTheBoxChangesNothing)
+{
+    for (const Column& c : columns) {
+        open();
+        pick(c.box(), QStringLiteral("Red"));
+        c.box()->lineEdit()->selectAll();
+        QTest::keyClick(c.box()->lineEdit(), Qt::Key_Delete);
+        settle();
+        EXPECT_EQ(c.box()->currentText(), QString()) << c.name;
+        EXPECT_EQ(c.display()->color(), 255) << c.name;
+        EXPECT_EQ(c.sample()->color(), 255) << c.name;
+        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        closeWithOk();
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(OptionsDialog, NoneIsStoredAsItsValueAndShownNextTime)
+{
+    open();
+    type(frmOptions->ComboBox2, QStringLiteral("None"));
+    settle();
+    EXPECT_EQ(fake.errors, QStringList({notANumber("clN"), notANumber("clNo"), notANumber("clNon")}));
+    EXPECT_EQ(AppSettings.EditorColor, 536870911);
+    closeWithOk();
+    open();
+    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("None"));
+}
+
+TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
+{
+    open();
+    type(frmOptions->ComboBox1, QStringLiteral("BtnFace"));
+    settle();
+    EXPECT_EQ(fake.errors.size(), 6);
+    const TColor btnFace = TextToColor("clBtnFace");
+    const TColor stored = systemColorRgb(15);
+    EXPECT_EQ(frmMain->Memo1->color(), btnFace);
+    EXPECT_EQ(frmOptions->Panel1->color(), btnFace);
+    EXPECT_EQ(AppSettings.MainColor, stored);
+
+    // The sample paints the palette's button face of the moment.
+    const QPalette original = QApplication::palette();
+    QPalette changed = original;
+    changed.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(changed);
+    const QImage painted = frmOptions->Panel1->grab().toImage();
+    QApplication::setPalette(original);
+    EXPECT_EQ(painted.pixelColor(3, 3), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(AppSettings.MainColor, stored);
+
+    closeWithOk();
+    open();
+    const QString shown = frmOptions->ComboBox1->currentText();
+    EXPECT_EQ(shown, ColorBoxText(stored));
+    const bool standardName = frmOptions->ComboBox1->findText(shown) >= 0;
+    EXPECT_TRUE(standardName || QRegularExpression(QStringLiteral("^[0-9A-F]{7}$")).match(shown).hasMatch()) << shown.toStdString();
+}
+
+// The two font buttons with the settings each one fills.
+struct FontColumn {
+    const char* name;
+    std::function<QPushButton*()> button;
+    std::function<TextArea*()> display;
+    std::function<TPanel*()> sample;
+    std::string TAppSettings::*face;
+    int TAppSettings::*size;
+    TColor TAppSettings::*color;
+};
+const std::array<FontColumn, 2> fontColumns{{
+    {"main display", [] { return frmOptions->Button2; }, [] { return frmMain->Memo1; },
+     [] { return frmOptions->Panel1; }, &TAppSettings::MainFont, &TAppSettings::MainFontSize,
+     &TAppSettings::MainFontColor},
+    {"editor", [] { return frmOptions->Button4; }, [] { return frmEdit->RichEdit1; },
+     [] { return frmOptions->Panel2; }, &TAppSettings::EditorFont, &TAppSettings::EditorFontSize,
+     &TAppSettings::EditorFontColor},
+}};
+
+TEST_F(OptionsDialog, ACancelledFontChooserStoresTheDisplaysCurrentFont)
+{
+    const TColor windowText = TextToColor("clWindowText");
+    for (const FontColumn& c : fontColumns) {
+        c.display()->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        c.display()->setFontColor(windowText);
+        AppSettings.*c.face = "Something Else";
+        AppSettings.*c.size = 99;
+        open();
+        QTest::mouseClick(c.button(), Qt::LeftButton);
+        ASSERT_FALSE(fake.fontsGiven.isEmpty());
+        EXPECT_EQ(fake.fontsGiven.last().font, c.display()->font()) << c.name;
+        EXPECT_EQ(fake.fontsGiven.last().color, windowText) << c.name;
+        EXPECT_EQ(AppSettings.*c.face, "DejaVu Sans Mono") << c.name;
+        EXPECT_EQ(AppSettings.*c.size, 13) << c.name;
+        EXPECT_EQ(AppSettings.*c.color, systemColorRgb(8)) << c.name;
+        EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Sans Mono")) << c.name;
+        EXPECT_EQ(c.display()->font().pointSize(), 13) << c.name;
+        closeWithOk();
+    }
+}
+
+TEST_F(OptionsDialog, AChosenStyleShowsInTheSampleOnly)
+{
+    for (const FontColumn& c : fontColumns) {
+        QFont bold(QStringLiteral("DejaVu Serif"), 14);
+        bold.setBold(true);
+        bold.setUnderline(true);
+        fake.fontAnswers.push_back(FontChoice{bold, 0x000000FF});
+        open();
+        QTest::mouseClick(c.button(), Qt::LeftButton);
+        EXPECT_TRUE(c.sample()->font().bold()) << c.name;
+        EXPECT_TRUE(c.sample()->font().underline()) << c.name;
+        EXPECT_EQ(c.sample()->fontColor(), 255) << c.name;
+        EXPECT_FALSE(c.display()->font().bold()) << c.name;
+        EXPECT_FALSE(c.display()->font().underline()) << c.name;
+        EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Serif")) << c.name;
+        EXPECT_EQ(c.display()->font().pointSize(), 14) << c.name;
+        EXPECT_EQ(c.display()->fontColor(), 255) << c.name;
+        EXPECT_EQ(AppSettings.*c.face, "DejaVu Serif") << c.name;
+        EXPECT_EQ(AppSettings.*c.size, 14) << c.name;
+        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        closeWithOk();
+    }
+}
+
+TEST_F(OptionsDialog, AFaceNameIsCutToThirtyOneCharacters)
+{
+    const QString longFace = QStringLiteral("An Unusually Long Font Face Name Indeed");
+    fake.fontAnswers.push_back(FontChoice{QFont(longFace, 11), 0});
+    open();
+    QTest::mouseClick(frmOptions->Button2, Qt::LeftButton);
+    EXPECT_EQ(AppSettings.MainFont, longFace.left(31).toStdString());
+    EXPECT_EQ(frmMain->Memo1->font().family(), longFace.left(31));
+}
+
+TEST_F(OptionsDialog, SaveNowWritesSaveOnExitAsItStoodAndClosingAppliesTheCheckBox)
+{
+    AppSettings.SaveOnExit = true;
+    open();
+    EXPECT_TRUE(frmOptions->CheckBox1->isChecked());
+    QTest::mouseClick(frmOptions->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+    EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
+    EXPECT_TRUE(AppSettings.SaveOnExit);
+    closeWithOk();
+    EXPECT_FALSE(AppSettings.SaveOnExit);
+    EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
+}
+
+TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
+{
+    ScratchFolder folder;
+    folder.write(QStringLiteral("Verse.txt"), verses);
+    AppSettings.VerseName = "Verse.txt";
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"OK", closeWithOk},
+        {"close button", [] { frmOptions->close(); }},
+        {"Esc", [] { QTest::keyClick(frmOptions, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, closeDialog] : closings) {
+        VerseKey = "[1225]";
+        LoadVerse();
+        ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
+        open();
+        closeDialog();
+        EXPECT_FALSE(frmOptions->isVisible()) << name;
+        EXPECT_EQ(VerseKey, "[0101]") << name;
+        EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"A new year"}) << name;
+    }
+}
+
+TEST_F(OptionsDialog, AFailingSaveShowsTheWriteErrorAndStaysOpen)
+{
+    ScratchFolder folder;
+    folder.write(QStringLiteral("plain"), "not a folder");
+    SetProfileFolder(folder.file(QStringLiteral("plain/config")).toStdString());
+    open();
+    QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini"});
+    EXPECT_TRUE(frmOptions->isVisible());
+}
+
+TEST(FontChooser, OffersTheSixteenColoursAndTheFontDialogsEffects)
+{
+    FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), 0x000000FF});
+    ASSERT_EQ(chooser.colorBox()->count(), 16);
+    EXPECT_EQ(chooser.colorBox()->currentText(), QStringLiteral("Red"));
+    EXPECT_FALSE(chooser.fontDialog()->isWindow());
+    EXPECT_TRUE(chooser.fontDialog()->testOption(QFontDialog::NoButtons));
+    QStringList effects;
+    for (const QCheckBox* box : chooser.fontDialog()->findChildren<QCheckBox*>())
+        effects << box->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(effects.contains(QStringLiteral("Underline"))) << effects.join(',').toStdString();
+    EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
+}
+
+TEST(FontChooser, KeepsAColourOutsideTheSixteen)
+{
+    const TColor custom = 0x00123456;
+    FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), custom});
+    EXPECT_EQ(chooser.colorBox()->count(), 17);
+    chooser.accept();
+    EXPECT_EQ(chooser.outcome().color, custom);
+}
+
+TEST(FontChooser, ReturnsThePickAfterOkAndTheGivenFontAfterCancel)
+{
+    const FontChoice given{QFont(QStringLiteral("DejaVu Sans"), 12), 0};
+    QFont picked(QStringLiteral("DejaVu Serif"), 16);
+    picked.setStrikeOut(true);
+    for (const bool ok : {true, false}) {
+        FontChooser chooser(nullptr, given);
+        chooser.fontDialog()->setCurrentFont(picked);
+        chooser.colorBox()->setCurrentIndex(chooser.colorBox()->findText(QStringLiteral("Blue")));
+        ok ? chooser.accept() : chooser.reject();
+        const FontChoice outcome = chooser.outcome();
+        if (ok) {
+            EXPECT_EQ(outcome.font.family(), QStringLiteral("DejaVu Serif"));
+            EXPECT_EQ(outcome.font.pointSize(), 16);
+            EXPECT_TRUE(outcome.font.strikeOut());
+            EXPECT_EQ(outcome.color, 0x00FF0000);
+        } else {
+            EXPECT_EQ(outcome.font, given.font);
+            EXPECT_EQ(outcome.color, given.color);
+        }
+    }
+}
+}

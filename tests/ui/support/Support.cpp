@@ -1,0 +1,110 @@
+#include "Support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+FakeDialogs::FakeDialogs()
+{
+    setDialogs(this);
+}
+
+FakeDialogs::~FakeDialogs()
+{
+    setDialogs(nullptr);
+}
+
+void FakeDialogs::showError(const QString& message)
+{
+    errors << message;
+}
+
+ConfirmAnswer FakeDialogs::confirm(const QString& message)
+{
+    confirmations << message;
+    if (confirmAnswers.empty())
+        return ConfirmAnswer::Cancel;
+    ConfirmAnswer answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+std::optional<QString> nextFileAnswer(FakeDialogs& fake, const QString& initialName)
+{
+    fake.initialFileNames << initialName;
+    if (fake.fileAnswers.empty())
+        return std::nullopt;
+    std::optional<QString> answer = fake.fileAnswers.front();
+    fake.fileAnswers.pop_front();
+    // The real dialogs make the chosen file's folder the current folder.
+    if (answer)
+        QDir::setCurrent(QFileInfo(*answer).absolutePath());
+    return answer;
+}
+}
+
+std::optional<QString> FakeDialogs::openFileName(QWidget*, const QString& initialName, QString&)
+{
+    return nextFileAnswer(*this, initialName);
+}
+
+std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& initialName, QString&)
+{
+    return nextFileAnswer(*this, initialName);
+}
+
+FontChoice FakeDialogs::chooseFont(QWidget*, const FontChoice& initial)
+{
+    fontsGiven << initial;
+    if (fontAnswers.empty())
+        return initial;
+    std::optional<FontChoice> answer = fontAnswers.front();
+    fontAnswers.pop_front();
+    return answer ? *answer : initial;
+}
+
+ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void ScratchFolder::write(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write test file %s", qPrintable(name));
+}
+
+QByteArray ScratchFolder::read(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool ScratchFolder::exists(const QString& name) const
+{
+    return QFileInfo::exists(file(name));
+}
+
+QString testConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString testProfilePath()
+{
+    return testConfigFolder() + QStringLiteral("/Quillday97.ini");
+}
+
+void removeProfile()
+{
+    QFile::remove(testProfilePath());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/Forms.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <optional>
+
+// Stands in for every box and chooser; records what was asked and answers from queues.
+class FakeDialogs : public Dialogs {
+public:
+    FakeDialogs();
+    ~FakeDialogs() override;
+
+    void showError(const QString& message) override;
+    ConfirmAnswer confirm(const QString& message) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& initialName, QString& filter) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& initialName, QString& filter) override;
+    FontChoice chooseFont(QWidget* parent, const FontChoice& initial) override;
+
+    QStringList errors;              // messages shown in the error box
+    QStringList confirmations;       // messages of the confirmation box
+    QStringList initialFileNames;    // file names the file dialogs were given
+    std::deque<ConfirmAnswer> confirmAnswers;
+    std::deque<std::optional<QString>> fileAnswers;   // nullopt answers Cancel
+    std::deque<std::optional<FontChoice>> fontAnswers; // nullopt: cancelled, the chooser keeps its font
+    QList<FontChoice> fontsGiven;
+};
+
+// A fresh folder for the test's files, made the current folder while it lives; the previous
+// current folder comes back afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// The folder XDG_CONFIG_HOME points at for this test run; the profile file lives there.
+QString testConfigFolder();
+QString testProfilePath();
+// Removes the profile file so the next load sees defaults.
+void removeProfile();

@@ -1,0 +1,114 @@
+#include "ui/About.h"
+
+#include "core/Colors.h"
+#include "ui/Forms.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TfrmAbout* frmAbout = nullptr;
+
+namespace {
+QString readGuide()
+{
+    QFile guide(QStringLiteral(":/Guide.txt"));
+    guide.open(QIODevice::ReadOnly);
+    const QByteArray bytes = guide.readAll();
+    return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+QLabel* createPanel(QWidget* parent, const char* name, const QString& accessibleName, const QRect& bounds)
+{
+    // A panel with a lowered inner bevel only: one sunken line around centred text.
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAccessibleName(accessibleName);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setGeometry(bounds);
+    return panel;
+}
+}
+
+TfrmAbout::TfrmAbout()
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(designPx(490), designPx(217));
+    createPanels();
+    createButton();
+    createGuide();
+}
+
+void TfrmAbout::createPanels()
+{
+    Panel1 = createPanel(this, "Panel1", QStringLiteral("Program and version"), designRect(4, 4, 185, 21));
+    Panel2 = createPanel(this, "Panel2", QStringLiteral("Release date"), designRect(4, 28, 185, 21));
+}
+
+void TfrmAbout::createButton()
+{
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAccessibleName(QStringLiteral("OK"));
+    Button1->setGeometry(designRect(408, 24, 75, 25));
+    Button1->setFocusPolicy(Qt::StrongFocus);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+}
+
+void TfrmAbout::createGuide()
+{
+    Q_INIT_RESOURCE(resources);
+    Memo2 = new TextArea(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setAccessibleName(QStringLiteral("User guide"));
+    Memo2->setGeometry(designRect(0, 54, 490, 163));
+    Memo2->setReadOnly(true);
+    Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A click may put the caret there to select text, but Tab never reaches it, nor leaves it.
+    Memo2->setFocusPolicy(Qt::ClickFocus);
+    Memo2->setTabChangesFocus(true);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setColor(TextToColor("clBtnFace"));
+    Memo2->setFontColor(TextToColor("clBlack"));
+    Memo2->setFont(QFont(QStringLiteral("Courier New"), 8));
+    Memo2->setPlainText(readGuide());
+}
+
+void TfrmAbout::FormActivate()
+{
+    Panel1->setText(QStringLiteral("Quillday 97 v2.0"));
+    Panel2->setText(QStringLiteral("26 April 1997"));
+}
+
+void TfrmAbout::Button1Click()
+{
+    reject();
+}
+
+// Each opening activates the box; the panels are filled as it appears, so no window manager's
+// refusal to hand it the focus can leave them empty.
+void TfrmAbout::showEvent(QShowEvent* event)
+{
+    centreOnScreen();
+    runGuarded([this] { FormActivate(); });
+    QDialog::showEvent(event);
+}
+
+void TfrmAbout::centreOnScreen()
+{
+    const QScreen* onScreen = screen();
+    if (!onScreen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(onScreen->geometry().center());
+    move(frame.topLeft());
+}

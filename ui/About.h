@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TextArea;
+
+// The about box: name, version, release date and the user guide. Created once, hidden between
+// showings; it holds no state of its own.
+class TfrmAbout : public QDialog {
+public:
+    TfrmAbout();
+
+    QLabel* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    TextArea* Memo2 = nullptr;
+
+    void FormActivate();
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createPanels();
+    void createButton();
+    void createGuide();
+    void centreOnScreen();
+};
+
+extern TfrmAbout* frmAbout;

@@ -1,0 +1,163 @@
+#include "ui/Cal.h"
+
+#include "core/Clock.h"
+#include "core/Errors.h"
+#include "core/Verse.h"
+#include "ui/CalGrid.h"
+#include "ui/Main.h"
+#include "ui/SpinEdit.h"
+#include "ui/TabControl.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <string>
+
+TfrmCal* frmCal = nullptr;
+
+namespace {
+constexpr int februaryTab = 1;
+}
+
+TfrmCal::TfrmCal()
+{
+    setObjectName(QStringLiteral("frmCal"));
+    setWindowTitle(QStringLiteral("Calendar"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    createTabs();
+    createPanel();
+    createCalendar();
+    setTabOrder(TabControl1, SpinEdit2);
+    setTabOrder(SpinEdit2, Calendar1);
+    FormCreate();
+}
+
+void TfrmCal::createTabs()
+{
+    const QStringList months{
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec"),
+    };
+    TabControl1 = new TTabControl(months, 35, this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setAccessibleName(QStringLiteral("Month"));
+    TabControl1->tabBar()->setAccessibleName(QStringLiteral("Month"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabControl1);
+    connect(TabControl1, &TTabControl::changed, this, guarded([this] { TabControl1Change(); }));
+}
+
+void TfrmCal::createPanel()
+{
+    Panel1 = new QWidget(TabControl1->page());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Year"));
+    Panel1->setFixedHeight(designPx(34));
+
+    SpinEdit2 = new TSpinEdit(1800, 3000, Panel1);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    SpinEdit2->setAccessibleName(QStringLiteral("Year"));
+    SpinEdit2->setGeometry(designRect(4, 4, 121, 26));
+    connect(SpinEdit2, &TSpinEdit::changed, this, guarded([this] { SpinEdit2Change(); }));
+
+    Button6 = new QPushButton(QStringLiteral("&Today"), Panel1);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button6->setToolTip(QStringLiteral("Show today's verse"));
+    Button6->setFocusPolicy(Qt::NoFocus);
+    // Enter in the window must not press it.
+    Button6->setAutoDefault(false);
+    Button6->setGeometry(designRect(132, 4, 77, 26));
+    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+}
+
+void TfrmCal::createCalendar()
+{
+    Calendar1 = new TCalendar(TabControl1->page());
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setAccessibleName(QStringLiteral("Calendar"));
+    auto* page = new QVBoxLayout(TabControl1->page());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(Panel1);
+    page->addWidget(Calendar1, 1);
+    connect(Calendar1, &TCalendar::changed, this, guarded([this] { Calendar1Change(); }));
+}
+
+void TfrmCal::FormCreate()
+{
+    setBounds({AppSettings.CalendarLeft, AppSettings.CalendarTop, AppSettings.CalendarWidth, AppSettings.CalendarHeight});
+    if (AppSettings.CalendarMaximized)
+        setWindowState(TWindowState::Maximized);
+}
+
+void TfrmCal::FormActivate()
+{
+    SpinEdit2->setValue(Calendar1->Year());
+    TabControl1->setTabIndex(Calendar1->Month() - 1);
+}
+
+void TfrmCal::TabControl1Change()
+{
+    try {
+        Calendar1->setMonth(TabControl1->TabIndex() + 1);
+    } catch (const EConvertError&) {
+        lowerDayForMonth(TabControl1->TabIndex());
+        Calendar1->setMonth(TabControl1->TabIndex() + 1);
+    }
+}
+
+void TfrmCal::SpinEdit2Change()
+{
+    try {
+        Calendar1->setYear(SpinEdit2->Value());
+    } catch (const EConvertError&) {
+        lowerDayForMonth(TabControl1->TabIndex());
+        Calendar1->setYear(SpinEdit2->Value());
+    }
+}
+
+// The way out of a day the new month or year lacks: February always goes to the 28th, even in a
+// leap year; every other month needs only one day less.
+void TfrmCal::lowerDayForMonth(int tabIndex)
+{
+    Calendar1->setDay(tabIndex == februaryTab ? 28 : Calendar1->Day() - 1);
+}
+
+void TfrmCal::Button6Click()
+{
+    const TDateTime today = Now();
+    Calendar1->setDate(today.year, today.month, today.day);
+    TabControl1->setTabIndex(Calendar1->Month() - 1);
+    SpinEdit2->setValue(Calendar1->Year());
+}
+
+void TfrmCal::Calendar1Change()
+{
+    VerseMonth = std::to_string(Calendar1->Month());
+    VerseDay = std::to_string(Calendar1->Day());
+    MakeVerseKey();
+    LoadVerse();
+}
+
+bool TfrmCal::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        runGuarded([this] { FormActivate(); });
+    return GeometryWindow<QDialog>::event(event);
+}
+
+// Only the close box closes the window: Esc does not.
+void TfrmCal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    GeometryWindow<QDialog>::keyPressEvent(event);
+}

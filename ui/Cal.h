@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/Forms.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QWidget;
+class TCalendar;
+class TSpinEdit;
+class TTabControl;
+
+// The calendar window: any date's verse in the main display. Created once, hidden when closed, so
+// it keeps its date between showings.
+class TfrmCal : public GeometryWindow<QDialog> {
+public:
+    TfrmCal();
+
+    TTabControl* TabControl1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    TSpinEdit* SpinEdit2 = nullptr;
+    QPushButton* Button6 = nullptr;
+    TCalendar* Calendar1 = nullptr;
+
+    void FormCreate();
+    void FormActivate();
+    void TabControl1Change();
+    void SpinEdit2Change();
+    void Button6Click();
+    void Calendar1Change();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createTabs();
+    void createPanel();
+    void createCalendar();
+    void lowerDayForMonth(int tabIndex);
+};
+
+extern TfrmCal* frmCal;

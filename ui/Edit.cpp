@@ -1,0 +1,435 @@
+#include "ui/Edit.h"
+
+#include "core/Errors.h"
+#include "core/Settings.h"
+#include "core/TextFile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <string>
+#include <string_view>
+
+TfrmEdit* frmEdit = nullptr;
+
+namespace {
+const QString captionPrefix = QStringLiteral("Text Editor - ");
+
+// File names are bytes to the file system and to core; Qt holds them in the local encoding.
+std::string nameBytes(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+QString nameText(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+QString bareFileName(const QString& name)
+{
+    return nameText(BareFileName(nameBytes(name)));
+}
+
+QString changeFileExt(const QString& name, std::string_view ext)
+{
+    return nameText(ChangeFileExt(nameBytes(name), ext));
+}
+
+std::string_view viewOf(const QByteArray& bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+// QString::fromUtf8 drops a leading byte-order mark, which a file saved back must keep.
+QString fromUtf8KeepingBom(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
+QString decodeText(std::string_view bytes, TextEncoding encoding)
+{
+    const std::string lines = LineEndsToLf(bytes);
+    if (encoding == TextEncoding::Utf8)
+        return fromUtf8KeepingBom(lines);
+    return fromUtf8KeepingBom(Windows1252ToUtf8(lines));
+}
+
+// The document's raw text separates lines with U+2029; its plain text would also turn
+// non-breaking spaces into blanks, which would break the byte-for-byte round trip.
+std::string encodeText(QString text, TextEncoding encoding)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QByteArray utf8 = text.toUtf8();
+    if (encoding == TextEncoding::Utf8)
+        return LfToCrLf(viewOf(utf8));
+    return LfToCrLf(Utf8ToWindows1252(viewOf(utf8)));
+}
+
+bool isFocusKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    return tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// Always present, usable only when there is something to scroll.
+void showScrollBarAlways(QScrollBar* bar)
+{
+    bar->setEnabled(bar->maximum() > bar->minimum());
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) { bar->setEnabled(max > min); });
+}
+}
+
+TfrmEdit::TfrmEdit()
+{
+    setObjectName(QStringLiteral("frmEdit"));
+    setWindowTitle(QStringLiteral("Text Editor"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    resize(designRect(256, 169, 435, 300).size());
+    createEditor();
+    createMenu();
+    createLayout();
+    watchSessionEnd();
+}
+
+void TfrmEdit::createEditor()
+{
+    RichEdit1 = new TextArea(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(QStringLiteral("Text"));
+    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    showScrollBarAlways(RichEdit1->horizontalScrollBar());
+    showScrollBarAlways(RichEdit1->verticalScrollBar());
+    RichEdit1->setTabChangesFocus(true);
+    // The selection is drawn with the inactive colours while the area has no focus; no brush hides it.
+    QPalette palette = RichEdit1->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush());
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush());
+    RichEdit1->setPalette(palette);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(designPx(17));
+    RichEdit1->setFont(font);
+    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+    RichEdit1->document()->setModified(false);
+    //X
+}
+
+void TfrmEdit::createMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("Menu bar"));
+    createFileMenu();
+    createEditMenu();
+}
+
+void TfrmEdit::createFileMenu()
+{
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."), &TfrmEdit::Open1Click, Qt::CTRL | Qt::Key_O);
+    File1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"), &TfrmEdit::Save1Click, Qt::CTRL | Qt::Key_S);
+    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."), &TfrmEdit::SaveAs1Click);
+    File1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    SetAsDefault1 = addItem(File1, "SetAsDefault1", QStringLiteral("Set As &Default"), &TfrmEdit::SetAsDefault1Click);
+    File1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Close1 = addItem(File1, "Close1", QStringLiteral("&Close"), &TfrmEdit::Close1Click);
+}
+
+void TfrmEdit::createEditMenu()
+{
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    connect(Edit1, &QMenu::aboutToShow, this, guarded([this] { Edit1Click(); }));
+    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cu&t"), &TfrmEdit::Cut1Click, Qt::CTRL | Qt::Key_X);
+    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy"), &TfrmEdit::Copy1Click, Qt::CTRL | Qt::Key_C);
+    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("&Paste"), &TfrmEdit::Paste1Click, Qt::CTRL | Qt::Key_V);
+    Delete1 = addItem(Edit1, "Delete1", QStringLiteral("&Delete"), &TfrmEdit::Delete1Click, Qt::CTRL | Qt::Key_Delete);
+    Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    SelectAll1 = addItem(Edit1, "SelectAll1", QStringLiteral("Select A&ll"), &TfrmEdit::SelectAll1Click);
+    SelectNone1 = addItem(Edit1, "SelectNone1", QStringLiteral("Select &None"), &TfrmEdit::SelectNone1Click);
+}
+
+QAction* TfrmEdit::addItem(QMenu* menu, const char* name, const QString& caption, void (TfrmEdit::*handler)(),
+                           const QKeySequence& shortcut)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+    menu->addAction(action);
+    return action;
+}
+
+void TfrmEdit::createLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(RichEdit1);
+}
+
+// Logging off asks every window whether it may close, hidden ones included.
+void TfrmEdit::watchSessionEnd()
+{
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { commitData(manager); });
+}
+
+void TfrmEdit::commitData(QSessionManager& manager)
+{
+    if (!RichEdit1->document()->isModified() || !manager.allowsInteraction())
+        return;
+    const bool mayEnd = guardedCloseQuery();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+}
+
+void TfrmEdit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window restored by the window system is not a new showing.
+    if (!event->spontaneous())
+        runGuarded([this] { FormActivate(); });
+}
+
+void TfrmEdit::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Later showings keep where the user left the window.
+    if (!event->spontaneous())
+        setAttribute(Qt::WA_Moved);
+}
+
+void TfrmEdit::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(guardedCloseQuery());
+}
+
+// Esc closes through the same question as the close box.
+void TfrmEdit::reject()
+{
+    close();
+}
+
+bool TfrmEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab never inserts a tab character, also when there is no other control to move to.
+    if (watched == RichEdit1 && isFocusKey(event)) {
+        focusNextPrevChild(static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab);
+        return true;
+    }
+    // The text area handles these keys itself, even where our item is disabled; only our
+    // actions may act on them, after the items' state has been refreshed.
+    if (watched == RichEdit1 && editShortcutFor(event)) {
+        if (event->type() == QEvent::ShortcutOverride)
+            Edit1Click();
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QAction* TfrmEdit::editShortcutFor(const QEvent* event) const
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction* action : {Cut1, Copy1, Paste1, Delete1})
+        if (action->shortcut() == pressed)
+            return action;
+    return nullptr;
+}
+
+bool TfrmEdit::guardedCloseQuery()
+{
+    bool mayClose = false;   // a save that fails keeps the window open
+    runGuarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    return mayClose;
+}
+
+void TfrmEdit::FormActivate()
+{
+    RichEdit1->setColor(AppSettings.EditorColor);
+    RichEdit1->setFontFace(fromBytes(AppSettings.EditorFont));
+    RichEdit1->setFontColor(AppSettings.EditorFontColor);
+    RichEdit1->setFontSize(AppSettings.EditorFontSize);
+    const QString verseName = nameText(AppSettings.VerseName);
+    loadFromFile(verseName);
+    setWindowTitle(captionPrefix + verseName);
+    CurFile = verseName;
+    MakeTempCopy();
+}
+
+bool TfrmEdit::FormCloseQuery()
+{
+    if (!RichEdit1->document()->isModified())
+        return true;
+    switch (dialogs().confirm(QStringLiteral("Save changes to ") + CurFile + QLatin1Char('?'))) {
+    case ConfirmAnswer::Yes:
+        Save1Click();
+        return true;
+    case ConfirmAnswer::No:
+        return true;
+    case ConfirmAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmEdit::Open1Click()
+{
+    // After Cancel CurFile stays as it is, folder included, so later saves still reach the file
+    // being edited.
+    if (const std::optional<QString> chosen = dialogs().openFileName(this, CurFile, m_openFilter)) {
+        loadFromFile(*chosen);
+        CurFile = bareFileName(*chosen);
+    }
+    setWindowTitle(captionPrefix + CurFile);
+    MakeTempCopy();
+}
+
+void TfrmEdit::Save1Click()
+{
+    if (!CurFile.isEmpty()) {
+        saveToFile(CurFile);
+        RichEdit1->document()->setModified(false);
+    }
+    TempToBackup();
+}
+
+void TfrmEdit::SaveAs1Click()
+{
+    if (const std::optional<QString> chosen = dialogs().saveFileName(this, CurFile, m_saveFilter)) {
+        CurFile = *chosen;
+        setWindowTitle(bareFileName(CurFile));
+        saveToFile(CurFile);
+        RichEdit1->document()->setModified(false);
+    }
+    TempToBackup();
+}
+
+void TfrmEdit::SetAsDefault1Click()
+{
+    if (!CurFile.isEmpty())
+        AppSettings.VerseName = nameBytes(CurFile);
+}
+
+void TfrmEdit::Close1Click()
+{
+    close();
+}
+
+void TfrmEdit::Edit1Click()
+{
+    const bool selected = RichEdit1->textCursor().hasSelection();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    Cut1->setEnabled(selected);
+    Copy1->setEnabled(selected);
+    Delete1->setEnabled(selected);
+    Paste1->setEnabled(clipboard && clipboard->hasText());
+}
+
+void TfrmEdit::Cut1Click()
+{
+    RichEdit1->cut();
+}
+
+void TfrmEdit::Copy1Click()
+{
+    RichEdit1->copy();
+}
+
+void TfrmEdit::Paste1Click()
+{
+    RichEdit1->paste();
+}
+
+void TfrmEdit::Delete1Click()
+{
+    QTextCursor cursor = RichEdit1->textCursor();
+    cursor.removeSelectedText();
+    RichEdit1->setTextCursor(cursor);
+}
+
+void TfrmEdit::SelectAll1Click()
+{
+    RichEdit1->selectAll();
+}
+
+void TfrmEdit::SelectNone1Click()
+{
+    QTextCursor cursor = RichEdit1->textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    RichEdit1->setTextCursor(cursor);
+}
+
+void TfrmEdit::MakeTempCopy()
+{
+    TmpName = changeFileExt(CurFile, ".tmp");
+    saveToFile(TmpName);
+}
+
+void TfrmEdit::TempToBackup()
+{
+    BakName = changeFileExt(TmpName, ".bak");
+    // A backup that exists is kept, and a missing snapshot is no error: neither is reported.
+    RenameNoReplace(nameBytes(TmpName), nameBytes(BakName));
+}
+
+void TfrmEdit::loadFromFile(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Cannot open file " + name.toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception("Cannot open file " + name.toStdString());
+    const TextEncoding encoding = DetectEncoding(viewOf(bytes));
+    RichEdit1->setPlainText(decodeText(viewOf(bytes), encoding));
+    m_encoding = encoding;
+    caretToStart();
+    RichEdit1->document()->setModified(false);
+}
+
+// QSaveFile writes beside the target and renames over it only once the text is complete, so a
+// full disk or a crash leaves the old file whole.
+void TfrmEdit::saveToFile(const QString& name) const
+{
+    const std::string bytes = encodeText(RichEdit1->document()->toRawText(), m_encoding);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
+        || !file.commit())
+        throw Exception("Cannot create file " + name.toStdString());
+}
+
+void TfrmEdit::caretToStart()
+{
+    RichEdit1->moveCursor(QTextCursor::Start);
+}

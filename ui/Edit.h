@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Encoding.h"
+#include "ui/Forms.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QSessionManager;
+
+class TfrmEdit : public QDialog {
+public:
+    TfrmEdit();
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* SetAsDefault1 = nullptr;
+    QAction* Close1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QAction* SelectNone1 = nullptr;
+    TextArea* RichEdit1 = nullptr;
+
+    QString CurFile;   // where Save writes; shown in the caption and the close question
+    QString TmpName;   // the snapshot: CurFile with ".tmp"
+    QString BakName;   // the backup: TmpName with ".bak"
+
+    void FormActivate();
+    // Whether the window may close; asks about unsaved changes.
+    bool FormCloseQuery();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void SetAsDefault1Click();
+    void Close1Click();
+    void Edit1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    void SelectNone1Click();
+    void MakeTempCopy();
+    void TempToBackup();
+
+    // The whole file replaces the text, caret at the start, modified flag clear; throws
+    // "Cannot open file <name>" before anything changes.
+    void loadFromFile(const QString& name);
+    // Writes the text with CR LF line ends in the encoding of the last load; the old file stays
+    // whole unless the new one is complete. Throws "Cannot create file <name>".
+    void saveToFile(const QString& name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createEditor();
+    void createMenu();
+    void createFileMenu();
+    void createEditMenu();
+    void createLayout();
+    void watchSessionEnd();
+    void commitData(QSessionManager& manager);
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (TfrmEdit::*handler)(),
+                     const QKeySequence& shortcut = {});
+    QAction* editShortcutFor(const QEvent* event) const;
+    bool guardedCloseQuery();
+    void caretToStart();
+
+    TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same
+    QString m_openFilter;                           // the filter chosen at the last OK of each dialog
+    QString m_saveFilter;
+};
+
+extern TfrmEdit* frmEdit;

@@ -1,0 +1,86 @@
+#include "ui/FontChooser.h"
+
+#include "core/Colors.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+QIcon swatch(TColor color)
+{
+    QPixmap square(12, 12);
+    square.fill(toQColor(color));
+    return QIcon(square);
+}
+}
+
+FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(parent), m_initial(initial)
+{
+    setWindowTitle(QStringLiteral("Font"));
+    setObjectName(QStringLiteral("FontDialog1"));
+
+    // Embedded as a plain widget, it lists only the fonts that exist and keeps its effects box.
+    m_fontDialog = new QFontDialog(this);
+    m_fontDialog->setWindowFlags(Qt::Widget);
+    m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    m_fontDialog->setCurrentFont(initial.font);
+    m_fontDialog->setAccessibleName(QStringLiteral("Font"));
+
+    createColorBox(initial.color);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* colorRow = new QFormLayout;
+    colorRow->addRow(QStringLiteral("&Color:"), m_colorBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_fontDialog);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+
+    connect(m_colorBox, &QComboBox::currentIndexChanged, this, &FontChooser::showColorInSample);
+    connect(m_fontDialog, &QFontDialog::currentFontChanged, this, &FontChooser::showColorInSample);
+    showColorInSample();
+}
+
+void FontChooser::createColorBox(TColor initial)
+{
+    m_colorBox = new QComboBox(this);
+    m_colorBox->setObjectName(QStringLiteral("colorBox"));
+    m_colorBox->setAccessibleName(QStringLiteral("Color"));
+    for (std::size_t row = 0; row < 16; ++row) {
+        const TIdentMapEntry& ident = ColorIdents[row];
+        m_colorBox->addItem(swatch(ident.value), QString::fromLatin1(ident.name.substr(2)), ident.value);
+    }
+    // A colour outside the 16 stays selectable under its own name, so OK keeps it.
+    int index = m_colorBox->findData(initial);
+    if (index < 0) {
+        m_colorBox->insertItem(0, swatch(initial), QString::fromStdString(ColorToText(initial)), initial);
+        index = 0;
+    }
+    m_colorBox->setCurrentIndex(index);
+}
+
+void FontChooser::showColorInSample()
+{
+    auto* sample = m_fontDialog->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    if (!sample)
+        return;
+    QPalette p = sample->palette();
+    p.setColor(QPalette::Text, toQColor(m_colorBox->currentData().toInt()));
+    sample->setPalette(p);
+}
+
+FontChoice FontChooser::outcome() const
+{
+    if (result() != QDialog::Accepted)
+        return m_initial;
+    return {m_fontDialog->currentFont(), TColor(m_colorBox->currentData().toInt())};
+}

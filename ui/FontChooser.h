@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/Forms.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFontDialog;
+
+// The font chooser: Qt's font dialog, which has no colour choice, beside the 16 standard colours.
+class FontChooser : public QDialog {
+public:
+    FontChooser(QWidget* parent, const FontChoice& initial);
+
+    QFontDialog* fontDialog() const { return m_fontDialog; }
+    QComboBox* colorBox() const { return m_colorBox; }
+
+    // What the user picked, once accepted; after a cancel, the font it was given.
+    FontChoice outcome() const;
+
+private:
+    void createColorBox(TColor initial);
+    void showColorInSample();
+
+    FontChoice m_initial;
+    QFontDialog* m_fontDialog = nullptr;
+    QComboBox* m_colorBox = nullptr;
+};

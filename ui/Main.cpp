@@ -1,0 +1,310 @@
+#include "ui/Main.h"
+
+#include "core/Clock.h"
+#include "core/Errors.h"
+#include "core/Verse.h"
+#include "ui/About.h"
+#include "ui/Cal.h"
+#include "ui/Edit.h"
+#include "ui/Options.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+// Built at start and again whenever the locale changes, so the clock follows it at its next tick.
+TimeFormat& currentTimeFormat()
+{
+    static TimeFormat format = localeTimeFormat();
+    return format;
+}
+}
+
+TMemo::TMemo(QWidget* parent) : TextArea(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::ClickFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TMemo::clear()
+{
+    m_lines.clear();
+    QPlainTextEdit::clear();
+    emit cleared();
+}
+
+void TMemo::append(const QString& line)
+{
+    m_lines << line;
+    if (m_lines.size() == 1)
+        setPlainText(line);
+    else
+        appendPlainText(line);
+}
+
+TfrmMain::TfrmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quillday97"));
+    setGeometry(designRect(246, 142, 600, 199));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    createDisplay();
+    createStatusBar();
+    createMenu();
+    createClock();
+    FormCreate();
+}
+
+void TfrmMain::createDisplay()
+{
+    Memo1 = new TMemo(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Verse"));
+    Memo1->setFont(QFont(QStringLiteral("Courier New"), 10));
+    Memo1->setPlainText(QStringLiteral("Memo1"));
+    setCentralWidget(Memo1);
+}
+
+void TfrmMain::createStatusBar()
+{
+    static const char* const initialTexts[4] = {"Month", "Day", "Year", "Time"};
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Status"));
+    StatusBar1->setFixedHeight(designPx(20));
+    StatusBar1->setSizeGripEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(QString::fromLatin1(initialTexts[i]), StatusBar1);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setAccessibleName(QString::fromLatin1(initialTexts[i]));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (i < 3)
+            panel->setFixedWidth(designPx(100));
+        StatusBar1->addWidget(panel, i < 3 ? 0 : 1);
+        StatusPanels[i] = panel;
+    }
+}
+
+void TfrmMain::createMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("Menu"));
+    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+        return action;
+    };
+
+    QMenu* file1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    file1->setObjectName(QStringLiteral("File1"));
+    Options1 = addItem(file1, "Options1", QStringLiteral("O&ptions..."), &TfrmMain::Options1Click);
+    file1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Exit1 = addItem(file1, "Exit1", QStringLiteral("E&xit"), &TfrmMain::Exit1Click);
+
+    QMenu* verse1 = MainMenu1->addMenu(QStringLiteral("&Verse"));
+    verse1->setObjectName(QStringLiteral("Verse1"));
+    Today1 = addItem(verse1, "Today1", QStringLiteral("&Today"), &TfrmMain::Today1Click);
+    verse1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Calendar1 = addItem(verse1, "Calendar1", QStringLiteral("&Calendar"), &TfrmMain::Calendar1Click);
+    verse1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    EditVerses1 = addItem(verse1, "EditVerses1", QStringLiteral("&Edit Verses..."), &TfrmMain::EditVerses1Click);
+
+    QMenu* about1 = MainMenu1->addMenu(QStringLiteral("&About"));
+    about1->setObjectName(QStringLiteral("About1"));
+    About2 = addItem(about1, "About2", QStringLiteral("&About..."), &TfrmMain::About2Click);
+}
+
+void TfrmMain::createClock()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    Timer1->start();
+    if (!Timer1->isActive())
+        throw EOutOfResources("Not enough timers available");
+}
+
+void TfrmMain::FormCreate()
+{
+    LoadSettings();
+    ApplyMainSettings();
+}
+
+void TfrmMain::ApplyMainSettings()
+{
+    setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
+    Memo1->setColor(AppSettings.MainColor);
+    Memo1->setFontFace(fromBytes(AppSettings.MainFont.substr(0, 31)));
+    Memo1->setFontColor(AppSettings.MainFontColor);
+    Memo1->setFontSize(AppSettings.MainFontSize);
+    if (AppSettings.MainMaximized)
+        setWindowState(TWindowState::Maximized);
+}
+
+void TfrmMain::FormActivate()
+{
+    if (StartedOnce)
+        return;
+    ShowDate();
+    ShowTime();
+    SetTodayKey();
+    LoadVerse();
+    StartedOnce = true;
+}
+
+void TfrmMain::FormClose()
+{
+    if (AppSettings.SaveOnExit)
+        SaveSettings();
+}
+
+void TfrmMain::Timer1Timer()
+{
+    ShowTime();
+}
+
+void TfrmMain::Today1Click()
+{
+    SetTodayKey();
+    LoadVerse();
+}
+
+void TfrmMain::Calendar1Click()
+{
+    frmCal->exec();
+}
+
+void TfrmMain::EditVerses1Click()
+{
+    frmEdit->exec();
+}
+
+void TfrmMain::Options1Click()
+{
+    frmOptions->exec();
+}
+
+void TfrmMain::About2Click()
+{
+    frmAbout->exec();
+}
+
+void TfrmMain::Exit1Click()
+{
+    close();
+}
+
+void TfrmMain::ShowDate()
+{
+    const TDateTime today = Now();
+    StatusPanels[0]->setText(MonthName(today.month));
+    StatusPanels[1]->setText(QString::number(today.day));
+    StatusPanels[2]->setText(QString::number(today.year));
+}
+
+void TfrmMain::ShowTime()
+{
+    const TDateTime now = Now();
+    StatusPanels[3]->setText(formatTime(currentTimeFormat(), now.hour, now.minute, now.second));
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        runGuarded([this] { FormActivate(); });
+    else if (event->type() == QEvent::Show && !StartedOnce)
+        // A desktop that keeps a program started at log-on from taking the focus never activates
+        // the window: the start-up then runs once it is on screen.
+        QTimer::singleShot(0, this, guarded([this] { FormActivate(); }));
+    else if (event->type() == QEvent::LocaleChange)
+        currentTimeFormat() = localeTimeFormat();
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool closed = false;
+    runGuarded([this, &closed] {
+        FormClose();
+        closed = true;
+    });
+    if (closed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LoadVerse()
+{
+    frmMain->Memo1->clear();
+    for (const std::string& line : ReadCurrentVerse())
+        frmMain->Memo1->append(fromBytes(line));
+}
+
+QString MonthName(unsigned month)
+{
+    static const char* const names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    if (month < 1 || month > 12)
+        return QStringLiteral("Error");
+    return QString::fromLatin1(names[month - 1]);
+}
+
+TimeFormat localeTimeFormat()
+{
+    TimeFormat format;
+    const QLocale locale = QLocale::system();
+    const QString pattern = locale.timeFormat(QLocale::LongFormat);
+    const qsizetype hours = pattern.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    if (hours < 0)
+        return format;   // the locale gives no answer: the fall-backs stand
+    format.leadingZero = pattern.mid(hours, 2).size() == 2 && pattern.at(hours + 1) == pattern.at(hours);
+    format.twelveHour = pattern.contains(QLatin1String("AP"), Qt::CaseInsensitive)
+                        || pattern.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    qsizetype after = hours;
+    while (after < pattern.size() && (pattern.at(after) == QLatin1Char('h') || pattern.at(after) == QLatin1Char('H')))
+        ++after;
+    qsizetype end = after;
+    while (end < pattern.size() && pattern.at(end) != QLatin1Char('m'))
+        ++end;
+    if (end > after && end < pattern.size())
+        format.separator = pattern.mid(after, end - after).remove(QLatin1Char('\''));
+    if (!locale.amText().isEmpty())
+        format.am = locale.amText();
+    if (!locale.pmText().isEmpty())
+        format.pm = locale.pmText();
+    return format;
+}
+
+QString formatTime(const TimeFormat& format, int hour, int minute, int second)
+{
+    int shownHour = hour;
+    if (format.twelveHour) {
+        shownHour = hour % 12;
+        if (shownHour == 0)
+            shownHour = 12;
+    }
+    QString text = format.leadingZero ? QStringLiteral("%1").arg(shownHour, 2, 10, QLatin1Char('0'))
+                                      : QString::number(shownHour);
+    text += format.separator + QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+    text += format.separator + QStringLiteral("%1").arg(second, 2, 10, QLatin1Char('0'));
+    if (format.twelveHour)
+        text += QLatin1Char(' ') + (hour < 12 ? format.am : format.pm);
+    return text;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "ui/Forms.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+
+// The main display: read-only, filled line by line by LoadVerse.
+class TMemo : public TextArea {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+    void clear();   // emits cleared(): each lookup starts with one
+    void append(const QString& line);   // an empty text appends an empty line
+    const QStringList& lines() const { return m_lines; }
+
+signals:
+    void cleared();
+
+private:
+    QStringList m_lines;
+};
+
+class TfrmMain : public GeometryWindow<QMainWindow> {
+public:
+    TfrmMain();
+
+    TMemo* Memo1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[4] = {};
+    QTimer* Timer1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Today1 = nullptr;
+    QAction* Calendar1 = nullptr;
+    QAction* EditVerses1 = nullptr;
+    QAction* About2 = nullptr;
+
+    bool StartedOnce = false;
+
+    void FormCreate();
+    void FormActivate();
+    // Throws when the settings cannot be saved; the window then stays open.
+    void FormClose();
+    void Timer1Timer();
+    void Today1Click();
+    void Calendar1Click();
+    void EditVerses1Click();
+    void Options1Click();
+    void About2Click();
+    void Exit1Click();
+    void ApplyMainSettings();
+    void ShowDate();
+    void ShowTime();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createDisplay();
+    void createStatusBar();
+    void createMenu();
+    void createClock();
+};
+
+extern TfrmMain* frmMain;
+
+// Clears Memo1 and fills it with the verse of VerseKey from AppSettings.VerseName.
+void LoadVerse();
+
+QString MonthName(unsigned month);
+
+// The long time format from the locale's four time settings.
+struct TimeFormat {
+    bool leadingZero = false;
+    bool twelveHour = true;
+    QString separator = QStringLiteral(":");
+    QString am = QStringLiteral("am");
+    QString pm = QStringLiteral("pm");
+};
+TimeFormat localeTimeFormat();   // from the system's default locale, with the fall-backs above
+QString formatTime(const TimeFormat& format, int hour, int minute, int second);

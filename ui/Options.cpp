@@ -1,0 +1,363 @@
+#include "ui/Options.h"
+
+#include "core/Colors.h"
+#include "core/Verse.h"
+#include "ui/Edit.h"
+#include "ui/Forms.h"
+#include "ui/Main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+TfrmOptions* frmOptions = nullptr;
+
+QString ColorBoxText(TColor color)
+{
+    return QString::fromStdString(ColorToText(color)).mid(2, 12);
+}
+
+namespace {
+QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(bounds);
+    return button;
+}
+
+TPanel* createPanel(QWidget* parent, const QString& name, const QString& caption, const QString& accessibleName,
+                    const QRect& bounds)
+{
+    auto* panel = new TPanel(caption, parent);
+    panel->setObjectName(name);
+    panel->setAccessibleName(accessibleName);
+    panel->setGeometry(bounds);
+    return panel;
+}
+
+void showColorText(QComboBox* box, TColor color)
+{
+    const QString text = ColorBoxText(color);
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
+
+// The display and the sample take the colour as named, so a system colour keeps following the
+// palette; the setting takes its RGB value of the moment.
+void applyColorName(const QComboBox* box, TextArea& display, TPanel& sample, TColor& setting)
+{
+    const std::string text = "cl" + box->currentText().toStdString();
+    if (text == "cl")
+        return;
+    const TColor color = TextToColor(text);
+    display.setColor(color);
+    sample.setColor(color);
+    setting = ResolveColor(sample.color(), systemColorRgb);
+}
+
+void copyFont(const TextArea& display, TPanel& sample)
+{
+    sample.setFont(display.font());
+    sample.setFontColor(display.fontColor());
+}
+
+int pointsOf(const QFont& font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+// The chooser's outcome is not consulted: after a cancel it holds the font it was given. Its style
+// shows in the sample only.
+void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string& face, int& size, TColor& color)
+{
+    const FontChoice chosen = dialogs().chooseFont(parent, {display.font(), display.fontColor()});
+    sample.setFont(chosen.font);
+    sample.setFontColor(chosen.color);
+    const QString chosenFace = chosen.font.family().left(31);
+    face = chosenFace.toStdString();
+    size = pointsOf(chosen.font);
+    color = ResolveColor(chosen.color, systemColorRgb);
+    display.setFontFace(chosenFace);
+    display.setFontSize(size);
+    display.setFontColor(color);
+}
+}
+
+TPanel::TPanel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent), m_color(TextToColor("clBtnFace")), m_fontColor(TextToColor("clWindowText"))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+}
+
+void TPanel::setColor(TColor color)
+{
+    m_color = color;
+    update();
+}
+
+void TPanel::setFontColor(TColor color)
+{
+    m_fontColor = color;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(m_color));
+    drawFrame(&painter);
+    painter.setPen(toQColor(m_fontColor));
+    painter.drawText(contentsRect(), int(alignment()), text());
+}
+
+TBevel::TBevel(Edge edge, QWidget* parent) : QWidget(parent), m_edge(edge)
+{
+}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor shadow = toQColor(TextToColor("clBtnShadow"));
+    const QColor highlight = toQColor(TextToColor("clBtnHighlight"));
+    if (m_edge == Edge::Left) {
+        painter.fillRect(0, 0, 1, height(), shadow);
+        painter.fillRect(1, 0, 1, height(), highlight);
+    } else {
+        painter.fillRect(0, height() - 2, width(), 1, shadow);
+        painter.fillRect(0, height() - 1, width(), 1, highlight);
+    }
+}
+
+TfrmOptions::TfrmOptions()
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(designPx(425), designPx(207));
+    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPixelSize(designPx(13));
+    setFont(dialogFont);
+
+    createSamples();
+    createFontButtons();
+    createColorBoxes();
+    createSaveControls();
+    orderTabs();
+    Button1->setFocus();
+
+    // A timer, not a posted call, so that keys already posted are handled before the error box.
+    m_errorTimer = new QTimer(this);
+    m_errorTimer->setSingleShot(true);
+    m_errorTimer->setInterval(0);
+    connect(m_errorTimer, &QTimer::timeout, this, [this] { showPendingErrors(); });
+}
+
+void TfrmOptions::createSamples()
+{
+    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"), QStringLiteral("Main display sample"),
+                         designRect(8, 8, 105, 33));
+    Panel2 = createPanel(this, QStringLiteral("Panel2"), QStringLiteral("Sample"), QStringLiteral("Editor sample"),
+                         designRect(120, 8, 105, 33));
+    const TColor white = TextToColor("clWhite");
+    Panel1->setColor(white);
+    Panel2->setColor(white);
+}
+
+void TfrmOptions::createFontButtons()
+{
+    Button2 = createButton(this, QStringLiteral("Button2"), QStringLiteral("Main Font"), designRect(8, 48, 105, 25));
+    Button4 = createButton(this, QStringLiteral("Button4"), QStringLiteral("Editor Font"), designRect(120, 48, 105, 25));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+}
+
+void TfrmOptions::createColorBoxes()
+{
+    Panel3 = createPanel(this, QStringLiteral("Panel3"), QStringLiteral("Color"), QStringLiteral("Main display color"),
+                         designRect(8, 88, 105, 21));
+    Panel4 = createPanel(this, QStringLiteral("Panel4"), QStringLiteral("Color"), QStringLiteral("Editor color"),
+                         designRect(120, 88, 105, 21));
+    ComboBox1 = createColorBox(QStringLiteral("ComboBox1"), 8, &TfrmOptions::ComboBox1Change);
+    ComboBox2 = createColorBox(QStringLiteral("ComboBox2"), 120, &TfrmOptions::ComboBox2Change);
+    ComboBox1->setAccessibleName(QStringLiteral("Main display color"));
+    ComboBox2->setAccessibleName(QStringLiteral("Editor color"));
+}
+
+QComboBox* TfrmOptions::createColorBox(const QString& name, int left, void (TfrmOptions::*change)())
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setGeometry(designRect(left, 112, 105, 24));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Each letter typed reaches the change handler as typed, not completed to a list entry.
+    box->setCompleter(nullptr);
+    for (std::size_t row = 0; row < 16; ++row) {
+        box->addItem(QString::fromLatin1(ColorIdents[row].name.substr(2)));
+        box->setItemData(int(row), QSize(0, designPx(16)), Qt::SizeHintRole);
+    }
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, toQColor(TextToColor("clWhite")));
+    box->setPalette(p);
+    // A pick from the list and every edit by the user run the handler; text set here does not.
+    connect(box, &QComboBox::textActivated, this, [this, box, change] { runColorChange(box, change); });
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, change] { runColorChange(box, change); });
+    return box;
+}
+
+void TfrmOptions::createSaveControls()
+{
+    Bevel3 = new TBevel(TBevel::Edge::Left, this);
+    Bevel3->setObjectName(QStringLiteral("Bevel3"));
+    Bevel3->setAccessibleName(QStringLiteral("Separator"));
+    Bevel3->setGeometry(designRect(240, 8, 9, 137));
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Save Settings On Exit"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAccessibleName(CheckBox1->text());
+    CheckBox1->setGeometry(designRect(266, 48, 151, 17));
+
+    Button3 = createButton(this, QStringLiteral("Button3"), QStringLiteral("Save Settings Now"),
+                           designRect(260, 112, 153, 25));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+
+    Bevel2 = new TBevel(TBevel::Edge::Bottom, this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setAccessibleName(QStringLiteral("Separator"));
+    Bevel2->setGeometry(designRect(8, 144, 409, 9));
+
+    Button1 = createButton(this, QStringLiteral("Button1"), QStringLiteral("OK"), designRect(175, 168, 75, 25));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+}
+
+void TfrmOptions::orderTabs()
+{
+    QWidget* const order[] = {Button1, CheckBox1, Button3, ComboBox1, ComboBox2, Button2, Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TfrmOptions::runColorChange(QComboBox* box, void (TfrmOptions::*change)())
+{
+    try {
+        (this->*change)();
+    } catch (const std::exception&) {
+        // The error box waits until the keystroke that raised it has been handled.
+        m_pendingErrors.push_back(std::current_exception());
+        m_erringBox = box;
+        if (!m_showingErrors)
+            m_errorTimer->start();
+    }
+}
+
+void TfrmOptions::showPendingErrors()
+{
+    m_showingErrors = true;
+    // Keys typed ahead reach the combo box before the modal error box would swallow them; their
+    // errors join this round.
+    QCoreApplication::processEvents();
+    const QPointer<QComboBox> box = m_erringBox;
+    const QLineEdit* edit = box ? box->lineEdit() : nullptr;
+    const int selectionStart = edit ? edit->selectionStart() : -1;
+    const int selectionLength = edit ? edit->selectionLength() : 0;
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    while (!m_pendingErrors.empty()) {
+        const std::exception_ptr error = m_pendingErrors.front();
+        m_pendingErrors.pop_front();
+        runGuarded([error] { std::rethrow_exception(error); });
+    }
+    m_showingErrors = false;
+    if (!box || !isVisible())
+        return;
+    // The user goes on typing where they were.
+    box->setFocus(Qt::OtherFocusReason);
+    if (selectionStart >= 0)
+        box->lineEdit()->setSelection(selectionStart, selectionLength);
+    else
+        box->lineEdit()->setCursorPosition(cursor);
+}
+
+void TfrmOptions::centreOnScreen()
+{
+    const QRect screenArea = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(screenArea.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        centreOnScreen();
+        runGuarded([this] { FormActivate(); });
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmOptions::done(int result)
+{
+    runGuarded([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TfrmOptions::FormActivate()
+{
+    CheckBox1->setChecked(AppSettings.SaveOnExit);
+    Panel1->setColor(AppSettings.MainColor);
+    Panel2->setColor(AppSettings.EditorColor);
+    copyFont(*frmEdit->RichEdit1, *Panel2);
+    copyFont(*frmMain->Memo1, *Panel1);
+    showColorText(ComboBox1, AppSettings.MainColor);
+    showColorText(ComboBox2, AppSettings.EditorColor);
+}
+
+void TfrmOptions::ComboBox1Change()
+{
+    applyColorName(ComboBox1, *frmMain->Memo1, *Panel1, AppSettings.MainColor);
+}
+
+void TfrmOptions::ComboBox2Change()
+{
+    applyColorName(ComboBox2, *frmEdit->RichEdit1, *Panel2, AppSettings.EditorColor);
+}
+
+void TfrmOptions::Button2Click()
+{
+    chooseFont(this, *frmMain->Memo1, *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
+               AppSettings.MainFontColor);
+}
+
+void TfrmOptions::Button4Click()
+{
+    chooseFont(this, *frmEdit->RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
+               AppSettings.EditorFontColor);
+}
+
+// CheckBox1 is applied only on closing, so the file receives SaveOnExit as it stood at opening.
+void TfrmOptions::Button3Click()
+{
+    SaveSettings();
+}
+
+void TfrmOptions::Button1Click()
+{
+    accept();
+}
+
+void TfrmOptions::FormClose()
+{
+    AppSettings.SaveOnExit = CheckBox1->isChecked();
+    SetTodayKey();
+    LoadVerse();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// A whole-number field with up and down buttons whose text the user cannot edit: only the buttons
+// and the Up and Down keys change it, one step at a time within the range.
+class TSpinEdit : public QWidget {
+    Q_OBJECT
+public:
+    TSpinEdit(int minValue, int maxValue, QWidget* parent = nullptr);
+
+    static constexpr int Increment = 1;
+    static constexpr int ButtonRepeatDelay = 400;      // ms held before the first repeated step
+    static constexpr int ButtonRepeatInterval = 100;   // ms between the repeated steps
+
+    int MinValue() const { return m_minValue; }
+    int MaxValue() const { return m_maxValue; }
+    // The text as a whole number.
+    int Value() const;
+    // Brought into the range first; changed() follows only when the text changes.
+    void setValue(int value);
+
+    QString text() const;
+    QToolButton* upButton() const { return m_up; }
+    QToolButton* downButton() const { return m_down; }
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
+    bool refuseKey(const QKeyEvent* event);
+    void step(int steps);
+
+    int m_minValue, m_maxValue;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+};
