@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quillday97"));
     enterDataFolder();
     useConfigFolder();
+    useFontSubstitutes();
     createWindows();
     QuitWhenShown quitter;
     frmMain->installEventFilter(&quitter);

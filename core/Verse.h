@@ -14,10 +14,11 @@ using VerseLines = std::vector<std::string>;
 VerseLines ReadVerseLines(const std::string& fileName, std::string_view key);
 
 // One lookup over a scanner: the search for the key line, then the copy up to "[end]".
+// The line numbers are 0 unless the scanner counts lines.
 struct VerseLookup {
     bool found = false;
-    std::size_t keyLine = 0;  // the line of the key line found, 0 when it is missing
-    std::size_t endLine = 0;  // the line of the "[end]" that ended the copy, 0 when the text ended first
+    std::size_t keyLine = 0;  // the key line found; 0 when it is missing
+    std::size_t endLine = 0;  // the "[end]" that ended the copy; 0 when the text ended first
     VerseLines lines;
 };
 VerseLookup FindVerse(VerseScanner& scanner, std::string_view key);

@@ -154,7 +154,8 @@ public:
         for (bool firstLine = true;; firstLine = false) {
             const bool indented = !firstLine && m_scanner.lastSkipMoved() && !m_scanner.lastSkipCrossedLineEnd();
             const std::size_t line = m_scanner.lineNumber();
-            checkLine(m_scanner.ReadLine(), line, firstLine, indented);
+            const std::string_view text = m_scanner.ReadLine();
+            checkLine(text, line, m_scanner.lineFeedsInLastLine(), firstLine, indented);
             if (m_scanner.SkipBlanks())
                 break;
         }
@@ -169,31 +170,40 @@ private:
         bool reported = false;  // already named as running into a key line
     };
 
-    void checkLine(std::string_view text, std::size_t line, bool firstLine, bool indented)
+    void checkLine(std::string_view text, std::size_t line, std::size_t lineFeeds, bool firstLine, bool indented)
     {
         m_lastLine = line;
         KeyLike key;
-        if (text.find('\n') != std::string_view::npos) {
-            const auto joined = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-            report(line, VerseProblem::LfLineEnds,
-                   "LF without CR: lines " + std::to_string(line) + "-" + std::to_string(line + joined)
-                       + " read as one line, since only CR ends a line");
-        } else {
-            if (firstLine)
-                checkFirstLine(text, line);
-            checkEnd(text, line, false);
-            key = classifyKey(text);
-        }
-        if (key.shape != KeyShape::None) {
-            checkRunInto(text, line);
-            checkKeyShape(key, text, line);
-        }
+        if (lineFeeds != 0)
+            reportLineFeeds(line, lineFeeds);
+        else if (firstLine || text.starts_with('['))  // no other line can be a key or an end line
+            key = checkBracketLine(text, line, firstLine, indented);
         if (m_fresh) {
             m_open.push_back(*m_fresh);
             m_fresh.reset();
         }
         if (key.shape == KeyShape::Valid)
             openSection(key.day, line);
+    }
+
+    void reportLineFeeds(std::size_t line, std::size_t lineFeeds)
+    {
+        report(line, VerseProblem::LfLineEnds,
+               "LF without CR: lines " + std::to_string(line) + "-" + std::to_string(line + lineFeeds)
+                   + " read as one line, since only CR ends a line");
+    }
+
+    KeyLike checkBracketLine(std::string_view text, std::size_t line, bool firstLine, bool indented)
+    {
+        if (firstLine)
+            checkFirstLine(text, line);
+        checkEnd(text, line, m_fresh && indented);
+        const KeyLike key = classifyKey(text);
+        if (key.shape != KeyShape::None) {
+            checkRunInto(text, line);
+            checkKeyShape(key, text, line);
+        }
+        return key;
     }
 
     void checkFirstLine(std::string_view text, std::size_t line)
@@ -339,6 +349,6 @@ std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, con
     FileSource file(fileName);
     if (!file.isOpen())
         return std::nullopt;
-    VerseScanner scanner(file);
+    VerseScanner scanner(file, VerseScanner::Lines::Counted);
     return CheckVerse(scanner, sink);
 }

@@ -47,7 +47,8 @@ struct VerseCheckSummary {
     std::size_t dayCount() const;
 };
 
-// One pass of the reader's own steps over the text; findings reach sink in line order.
+// One pass of the reader's own steps over the text of a scanner that counts lines; findings
+// reach sink in line order.
 VerseCheckSummary CheckVerse(VerseScanner& scanner, const VerseFindingSink& sink);
 // Nothing when the file cannot be opened.
 std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, const VerseFindingSink& sink);

@@ -9,6 +9,37 @@
 
 namespace {
 constexpr char CtrlZ = 0x1A;
+
+// A LF that does not follow a CR: the reader keeps it inside a line, and counted lines must see it.
+// A fixed count of independent byte pairs lets the compiler test them as vectors.
+bool loneLineFeedAfter(const unsigned char* pairs)
+{
+    constexpr std::size_t chunk = 64;
+    unsigned char found = 0;  // a byte, so that the test stays sixteen lanes wide
+    for (std::size_t i = 0; i < chunk; ++i)
+        found |= (pairs[i + 1] == '\n') & (pairs[i] != '\r');
+    return found != 0;
+}
+
+bool hasLoneLineFeed(const char* begin, const char* end, char before)
+{
+    constexpr std::size_t chunk = 64;
+    const auto* from = reinterpret_cast<const unsigned char*>(begin);
+    const auto* to = reinterpret_cast<const unsigned char*>(end);
+    if (from == to)
+        return false;
+    if (*from == '\n' && before != '\r')
+        return true;
+    for (; to - from > static_cast<std::ptrdiff_t>(chunk); from += chunk) {
+        if (loneLineFeedAfter(from))
+            return true;
+    }
+    for (; to - from > 1; ++from) {
+        if (from[1] == '\n' && from[0] != '\r')
+            return true;
+    }
+    return false;
+}
 }
 
 FileSource::FileSource(const std::string& fileName)
@@ -46,8 +77,8 @@ std::size_t MemorySource::read(char* buffer, std::size_t size)
     return count;
 }
 
-VerseScanner::VerseScanner(ByteSource& source, std::size_t blockSize)
-    : m_source(source), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_block(new char[m_blockSize])
+VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSize)
+    : m_source(source), m_countLines(lines == Lines::Counted), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_block(new char[m_blockSize])
 {
 }
 
@@ -70,6 +101,10 @@ bool VerseScanner::refill()
     }
     m_pos = block;
     m_end = block + count;
+    if (m_countLines && count > 0) {
+        m_blockHasLoneLineFeed = hasLoneLineFeed(m_pos, m_end, m_lastByte);
+        m_lastByte = m_end[-1];
+    }
     return count > 0;
 }
 
@@ -84,21 +119,24 @@ void VerseScanner::takeLineFeedAfterCr()
         ++m_pos;
 }
 
+// Most lines hold no LF, and the line was just scanned for its CR: eight bytes at a time, testing
+// for a LF among them, beats a second memchr over it.
 void VerseScanner::countLineFeeds(const char* from, const char* to)
 {
-    while (const void* found = std::memchr(from, '\n', to - from)) {
-        ++m_line;
-        from = static_cast<const char*>(found) + 1;
-    }
+    if (m_blockHasLoneLineFeed)
+        m_lineFeedsInLine += std::count(from, to, '\n');
 }
 
-std::string_view VerseScanner::ReadLine()
+std::string_view VerseScanner::readLineAnyhow()
 {
     takeLineFeedAfterCr();
     m_carry.clear();
+    m_lineFeedsInLine = 0;
     for (;;) {
-        if (m_pos == m_end && !refill())
+        if (m_pos == m_end && !refill()) {
+            m_line += m_lineFeedsInLine;
             return m_carry;
+        }
         const auto* cr = static_cast<const char*>(std::memchr(m_pos, '\r', m_end - m_pos));
         if (!cr) {
             countLineFeeds(m_pos, m_end);
@@ -112,30 +150,40 @@ std::string_view VerseScanner::ReadLine()
             line = m_carry.append(line);
         m_pos = cr + 1;
         m_afterCr = true;
-        ++m_line;
+        m_line += m_lineFeedsInLine + 1;
         return line;
     }
 }
 
-bool VerseScanner::SkipBlanks()
+bool VerseScanner::skipBlanksAnyhow()
 {
     takeLineFeedAfterCr();
-    m_skipMoved = m_skipCrossedLineEnd = false;
-    bool afterCr = false;
+    m_skipMoved = m_skipCrossedLineEnd = m_skipAfterCr = false;
     for (;;) {
         if (m_pos == m_end && !refill())
             return true;
-        const auto byte = static_cast<unsigned char>(*m_pos);
-        if (!isVerseBlank(byte))
+        const char* start = m_pos;
+        const char* at = start;  // a local: stores through char* would make m_pos reload each byte
+        while (at != m_end && isVerseBlank(*at))
+            ++at;
+        m_pos = at;
+        if (m_countLines)
+            noteSkipped(start, at);
+        if (at != m_end)
             return false;
-        ++m_pos;
+    }
+}
+
+void VerseScanner::noteSkipped(const char* from, const char* to)
+{
+    for (; from != to; ++from) {
         m_skipMoved = true;
-        if (byte == '\r') {
+        if (*from == '\r') {
             ++m_line;
             m_skipCrossedLineEnd = true;
-        } else if (byte == '\n' && !afterCr) {
+        } else if (*from == '\n' && !m_skipAfterCr) {
             ++m_line;
         }
-        afterCr = byte == '\r';
+        m_skipAfterCr = *from == '\r';
     }
 }

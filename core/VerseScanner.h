@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,8 +51,10 @@ private:
 class VerseScanner {
 public:
     static constexpr std::size_t DefaultBlockSize = 64 * 1024;
+    // Line numbers cost a second look at every line, which only the check needs.
+    enum class Lines { Uncounted, Counted };
 
-    explicit VerseScanner(ByteSource& source, std::size_t blockSize = DefaultBlockSize);
+    explicit VerseScanner(ByteSource& source, Lines lines = Lines::Uncounted, std::size_t blockSize = DefaultBlockSize);
 
     // The next line without its line end; the empty text at the end of the text.
     // The view stays valid until the next call of ReadLine or SkipBlanks.
@@ -60,9 +63,11 @@ public:
     bool SkipBlanks();
 
     // The line of the current position, from 1, counted as editors count them: CR LF, a lone CR
-    // and a lone LF each end a line (the reader itself takes a lone LF as text).
-    std::size_t lineNumber() const { return m_line; }
-    // What the last SkipBlanks passed over: any blank at all, and a CR among them.
+    // and a lone LF each end a line (the reader itself takes a lone LF as text). 0 when uncounted.
+    std::size_t lineNumber() const { return m_countLines ? m_line : 0; }
+    // The LF bytes inside the line ReadLine returned last; counted lines only.
+    std::size_t lineFeedsInLastLine() const { return m_lineFeedsInLine; }
+    // What the last SkipBlanks passed over: any blank at all, and a CR among them; counted lines only.
     bool lastSkipMoved() const { return m_skipMoved; }
     bool lastSkipCrossedLineEnd() const { return m_skipCrossedLineEnd; }
     // The text ended at a Ctrl-Z byte, and the source held more bytes behind it.
@@ -70,21 +75,65 @@ public:
     bool bytesAfterCtrlZ() const { return m_bytesAfterCtrlZ; }
 
 private:
+    const char* afterLineEnd() const { return m_pos + (m_afterCr && m_pos != m_end && *m_pos == '\n'); }
+    std::string_view readLineAnyhow();
+    bool skipBlanksAnyhow();
     bool refill();
     void takeLineFeedAfterCr();
     void countLineFeeds(const char* from, const char* to);
+    void noteSkipped(const char* from, const char* to);
 
     ByteSource& m_source;
+    bool m_countLines;
     std::size_t m_blockSize;
     std::unique_ptr<char[]> m_block;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     std::string m_carry;  // a line that runs across blocks
     std::size_t m_line = 1;
+    std::size_t m_lineFeedsInLine = 0;
     bool m_afterCr = false;
+    bool m_blockHasLoneLineFeed = false;
+    char m_lastByte = 0;  // of the block before, for a LF at the start of the next one
     bool m_textEnded = false;
     bool m_endedAtCtrlZ = false;
     bool m_bytesAfterCtrlZ = false;
     bool m_skipMoved = false;
     bool m_skipCrossedLineEnd = false;
+    bool m_skipAfterCr = false;
 };
+
+// The common case stays inline: the step ends inside the block at hand, which holds no LF that
+// lines must count. Anything else, block ends included, goes the general way.
+inline std::string_view VerseScanner::ReadLine()
+{
+    if (m_pos != m_end && !m_blockHasLoneLineFeed) {
+        const char* start = afterLineEnd();
+        if (const void* cr = std::memchr(start, '\r', m_end - start)) {
+            m_pos = static_cast<const char*>(cr) + 1;
+            m_afterCr = true;
+            m_lineFeedsInLine = 0;
+            ++m_line;
+            return {start, static_cast<std::size_t>(m_pos - 1 - start)};
+        }
+    }
+    return readLineAnyhow();
+}
+
+inline bool VerseScanner::SkipBlanks()
+{
+    const char* start = afterLineEnd();
+    const char* at = start;
+    while (at != m_end && isVerseBlank(*at))
+        ++at;
+    if (at == m_end)
+        return skipBlanksAnyhow();
+    m_pos = at;
+    m_afterCr = false;
+    if (m_countLines) {
+        m_skipMoved = m_skipCrossedLineEnd = m_skipAfterCr = false;
+        if (at != start)
+            noteSkipped(start, at);
+    }
+    return false;
+}

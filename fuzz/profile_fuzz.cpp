@@ -11,15 +11,25 @@
 #include <unistd.h>
 
 namespace {
-const std::string& profilePath()
+// Plain arrays, so that they outlive the clean-up at exit.
+char profileFolder[] = "/tmp/quillday-profile-fuzz-XXXXXX";
+char profileFile[sizeof profileFolder + 16];
+
+void removeProfileFolder()
 {
-    static const std::string path = [] {
-        char folder[] = "/tmp/quillday-profile-fuzz-XXXXXX";
-        if (!mkdtemp(folder))
+    std::remove(profileFile);
+    rmdir(profileFolder);
+}
+
+const char* profilePath()
+{
+    if (!profileFile[0]) {
+        if (!mkdtemp(profileFolder))
             std::abort();
-        return std::string(folder) + "/Quillday97.ini";
-    }();
-    return path;
+        std::snprintf(profileFile, sizeof profileFile, "%s/Quillday97.ini", profileFolder);
+        std::atexit(removeProfileFolder);
+    }
+    return profileFile;
 }
 
 struct Key {
@@ -34,7 +44,7 @@ constexpr std::array keys = {
 
 void writeInput(std::string_view bytes)
 {
-    std::FILE* file = std::fopen(profilePath().c_str(), "wb");
+    std::FILE* file = std::fopen(profilePath(), "wb");
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
         std::abort();
 }

@@ -4,6 +4,7 @@
 #include "ui/Forms.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -58,12 +59,12 @@ void TfrmAbout::createButton()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAccessibleName(QStringLiteral("OK"));
     Button1->setGeometry(designRect(408, 24, 75, 25));
-    Button1->setFocusPolicy(Qt::StrongFocus);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 }
 
 void TfrmAbout::createGuide()
 {
+    // The guide is compiled into the static ui library, whose resources register only when asked.
     Q_INIT_RESOURCE(resources);
     Memo2 = new TextArea(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
@@ -71,7 +72,7 @@ void TfrmAbout::createGuide()
     Memo2->setGeometry(designRect(0, 54, 490, 163));
     Memo2->setReadOnly(true);
     Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // A click may put the caret there to select text, but Tab never reaches it, nor leaves it.
+    // A click puts the caret there to select text; Tab never lands there, and goes on to the button.
     Memo2->setFocusPolicy(Qt::ClickFocus);
     Memo2->setTabChangesFocus(true);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -79,8 +80,12 @@ void TfrmAbout::createGuide()
     Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo2->setColor(TextToColor("clBtnFace"));
     Memo2->setFontColor(TextToColor("clBlack"));
-    Memo2->setFont(QFont(QStringLiteral("Courier New"), 8));
+    // 13 design pixels high (8 points at 120 dpi): the size at which the guide's 59 columns fit.
+    QFont guideFont(QStringLiteral("Courier New"));
+    guideFont.setPixelSize(designPx(13));
+    Memo2->setFont(guideFont);
     Memo2->setPlainText(readGuide());
+    Memo2->installEventFilter(this);
 }
 
 void TfrmAbout::FormActivate()
@@ -92,6 +97,17 @@ void TfrmAbout::FormActivate()
 void TfrmAbout::Button1Click()
 {
     reject();
+}
+
+// Enter in the guide does nothing at all: it is no line break there, nor a press of the button.
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // Each opening activates the box; the panels are filled as it appears, so no window manager's

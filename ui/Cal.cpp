@@ -57,12 +57,13 @@ void TfrmCal::createPanel()
 {
     Panel1 = new QWidget(TabControl1->page());
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Year"));
+    Panel1->setAccessibleName(QStringLiteral("Year and Today"));
     Panel1->setFixedHeight(designPx(34));
 
     SpinEdit2 = new TSpinEdit(1800, 3000, Panel1);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setAccessibleName(QStringLiteral("Year"));
+    SpinEdit2->focusProxy()->setAccessibleName(QStringLiteral("Year"));
     SpinEdit2->setGeometry(designRect(4, 4, 121, 26));
     connect(SpinEdit2, &TSpinEdit::changed, this, guarded([this] { SpinEdit2Change(); }));
 

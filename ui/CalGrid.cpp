@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 #include <array>
@@ -28,6 +26,15 @@ QString weekdayName(int weekday)   // Sunday 0
     };
     const QString name = QLocale::system().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
     return name.isEmpty() ? fallback[weekday] : name;
+}
+
+// A dotted rectangle in the selection's text colour, seen on any highlight colour.
+void paintFocusRect(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    painter.save();
+    painter.setPen(QPen(color, 1, Qt::DotLine));
+    painter.drawRect(rect);
+    painter.restore();
 }
 
 int cellIndex(int column, int row)
@@ -142,8 +149,8 @@ QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObjec
 
 TCalendar::TCalendar(QWidget* parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(calendarAccessibleFactory), true);
-    Q_UNUSED(factoryInstalled);
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(calendarAccessibleFactory), true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     const TDateTime now = Now();
@@ -258,13 +265,8 @@ void TCalendar::paintCell(QPainter& painter, int column, int row) const
         painter.fillRect(cell, isSelected ? palette().color(QPalette::Highlight) : QColor(Qt::white));
         if (isSelected) {
             textColor = palette().color(QPalette::HighlightedText);
-            if (hasFocus()) {
-                QStyleOptionFocusRect option;
-                option.initFrom(this);
-                option.rect = cell;
-                option.backgroundColor = palette().color(QPalette::Highlight);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-            }
+            if (hasFocus())
+                paintFocusRect(painter, cell.adjusted(1, 1, -2, -2), textColor);
         }
     }
     painter.setPen(textColor);
@@ -366,6 +368,8 @@ void TCalendar::focusInEvent(QFocusEvent* event)
 
 void TCalendar::announceSelection()
 {
+    if (!QAccessible::isActive())
+        return;
     const GridCell cell = selectedCell();
     QAccessibleEvent selection(this, QAccessible::Selection);
     selection.setChild(cellIndex(cell.column, cell.row));

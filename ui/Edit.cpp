@@ -133,7 +133,7 @@ void TfrmEdit::createEditor()
     RichEdit1->setFont(font);
     RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
     RichEdit1->document()->setModified(false);
-    //X
+    RichEdit1->installEventFilter(this);
 }
 
 void TfrmEdit::createMenu()

@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QIcon>
 #include <QLineEdit>
@@ -12,6 +14,17 @@
 #include <QVBoxLayout>
 
 namespace {
+// A face with no font of its own is shown in the font that stands in for it, so the list starts
+// at the font the display really uses.
+QFont shownFont(const QFont& font)
+{
+    if (QFontDatabase::hasFamily(font.family()))
+        return font;
+    QFont standIn = font;
+    standIn.setFamily(QFontInfo(font).family());
+    return standIn;
+}
+
 QIcon swatch(TColor color)
 {
     QPixmap square(12, 12);
@@ -29,7 +42,7 @@ FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(p
     m_fontDialog = new QFontDialog(this);
     m_fontDialog->setWindowFlags(Qt::Widget);
     m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    m_fontDialog->setCurrentFont(initial.font);
+    m_fontDialog->setCurrentFont(shownFont(initial.font));
     m_fontDialog->setAccessibleName(QStringLiteral("Font"));
 
     createColorBox(initial.color);
@@ -82,5 +95,11 @@ FontChoice FontChooser::outcome() const
 {
     if (result() != QDialog::Accepted)
         return m_initial;
-    return {m_fontDialog->currentFont(), TColor(m_colorBox->currentData().toInt())};
+    // The list names a family with its foundry ("Nimbus Sans [urw]"); the face name is the family's.
+    QFont picked = m_fontDialog->currentFont();
+    const QString family = picked.family();
+    const qsizetype foundry = family.lastIndexOf(QLatin1String(" ["));
+    if (foundry > 0 && family.endsWith(QLatin1Char(']')))
+        picked.setFamily(family.left(foundry));
+    return {picked, TColor(m_colorBox->currentData().toInt())};
 }

@@ -297,12 +297,12 @@ void TextArea::setFontSize(int points)
     setFont(f);
 }
 
-void TextArea::changeEvent(QEvent* event)
+void TextArea::paintEvent(QPaintEvent* event)
 {
-    // A system colour follows the palette while the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        applyColors();
-    QPlainTextEdit::changeEvent(event);
+    // A system colour follows the palette while the program runs: it is resolved at each paint,
+    // and a change shows from the next one.
+    applyColors();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void TextArea::applyColors()
@@ -312,5 +312,6 @@ void TextArea::applyColors()
         p.setColor(group, QPalette::Base, toQColor(m_color));
         p.setColor(group, QPalette::Text, toQColor(m_fontColor));
     }
-    setPalette(p);
+    if (p != palette() || p.resolveMask() != palette().resolveMask())
+        setPalette(p);
 }

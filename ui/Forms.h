@@ -112,7 +112,7 @@ public:
     void setFontSize(int points);
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyColors();

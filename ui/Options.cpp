@@ -19,7 +19,7 @@
 
 TfrmOptions* frmOptions = nullptr;
 
-QString ColorBoxText(TColor color)
+QString colorBoxText(TColor color)
 {
     return QString::fromStdString(ColorToText(color)).mid(2, 12);
 }
@@ -46,7 +46,7 @@ TPanel* createPanel(QWidget* parent, const QString& name, const QString& caption
 
 void showColorText(QComboBox* box, TColor color)
 {
-    const QString text = ColorBoxText(color);
+    const QString text = colorBoxText(color);
     box->setCurrentIndex(box->findText(text));
     box->setEditText(text);
 }
@@ -155,19 +155,14 @@ TfrmOptions::TfrmOptions()
     createColorBoxes();
     createSaveControls();
     orderTabs();
+    createErrorTimer();
     Button1->setFocus();
-
-    // A timer, not a posted call, so that keys already posted are handled before the error box.
-    m_errorTimer = new QTimer(this);
-    m_errorTimer->setSingleShot(true);
-    m_errorTimer->setInterval(0);
-    connect(m_errorTimer, &QTimer::timeout, this, [this] { showPendingErrors(); });
 }
 
 void TfrmOptions::createSamples()
 {
-    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"), QStringLiteral("Main display sample"),
-                         designRect(8, 8, 105, 33));
+    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"),
+                         QStringLiteral("Main display sample"), designRect(8, 8, 105, 33));
     Panel2 = createPanel(this, QStringLiteral("Panel2"), QStringLiteral("Sample"), QStringLiteral("Editor sample"),
                          designRect(120, 8, 105, 33));
     const TColor white = TextToColor("clWhite");
@@ -178,7 +173,8 @@ void TfrmOptions::createSamples()
 void TfrmOptions::createFontButtons()
 {
     Button2 = createButton(this, QStringLiteral("Button2"), QStringLiteral("Main Font"), designRect(8, 48, 105, 25));
-    Button4 = createButton(this, QStringLiteral("Button4"), QStringLiteral("Editor Font"), designRect(120, 48, 105, 25));
+    Button4 = createButton(this, QStringLiteral("Button4"), QStringLiteral("Editor Font"),
+                           designRect(120, 48, 105, 25));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
 }
@@ -247,6 +243,15 @@ void TfrmOptions::orderTabs()
     QWidget* const order[] = {Button1, CheckBox1, Button3, ComboBox1, ComboBox2, Button2, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// A timer, not a posted call, so that keys already posted are handled before the error box.
+void TfrmOptions::createErrorTimer()
+{
+    m_errorTimer = new QTimer(this);
+    m_errorTimer->setSingleShot(true);
+    m_errorTimer->setInterval(0);
+    connect(m_errorTimer, &QTimer::timeout, this, [this] { showPendingErrors(); });
 }
 
 void TfrmOptions::runColorChange(QComboBox* box, void (TfrmOptions::*change)())

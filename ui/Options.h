@@ -85,6 +85,7 @@ private:
     void createColorBoxes();
     void createSaveControls();
     void orderTabs();
+    void createErrorTimer();
     QComboBox* createColorBox(const QString& name, int left, void (TfrmOptions::*change)());
     void runColorChange(QComboBox* box, void (TfrmOptions::*change)());
     void showPendingErrors();
@@ -100,4 +101,4 @@ private:
 extern TfrmOptions* frmOptions;
 
 // The colour text a combo box shows: ColorToText less its first two characters, at most 12.
-QString ColorBoxText(TColor color);
+QString colorBoxText(TColor color);

@@ -1,6 +1,6 @@
 #include "ui/SpinEdit.h"
 
-#include "ui/Forms.h"
+#include "ui/Forms.h"   // designPx
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,7 +36,7 @@ QToolButton* TSpinEdit::createButton(Qt::ArrowType arrow, int steps, const QStri
     button->setAutoRepeatInterval(ButtonRepeatInterval);
     button->setCursor(Qt::ArrowCursor);
     connect(button, &QToolButton::pressed, m_edit, [this] { m_edit->setFocus(Qt::MouseFocusReason); });
-    connect(button, &QToolButton::clicked, this, guarded([this, steps] { step(steps); }));
+    connect(button, &QToolButton::clicked, this, [this, steps] { step(steps); });
     return button;
 }
 
@@ -67,20 +67,20 @@ void TSpinEdit::step(int steps)
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress)
-        return refuseKey(static_cast<QKeyEvent*>(event));
+        return filterKey(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
 // Up and Down step; a key that would type, Enter and Backspace beep; the rest (moving the caret,
 // selecting, copying, Tab) go to the read-only text. Returns whether the key was used up here.
-bool TSpinEdit::refuseKey(const QKeyEvent* event)
+bool TSpinEdit::filterKey(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Up:
-        runGuarded([this] { step(Increment); });
+        step(Increment);
         return true;
     case Qt::Key_Down:
-        runGuarded([this] { step(-Increment); });
+        step(-Increment);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

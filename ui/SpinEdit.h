@@ -36,7 +36,7 @@ protected:
 
 private:
     QToolButton* createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
-    bool refuseKey(const QKeyEvent* event);
+    bool filterKey(const QKeyEvent* event);
     void step(int steps);
 
     int m_minValue, m_maxValue;

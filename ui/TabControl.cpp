@@ -3,12 +3,15 @@
 #include "ui/Forms.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
 
 namespace {
-// Tabs of one fixed width, whatever their captions.
+// Tabs of one fixed width, whatever their captions. The style's padding inside a tab would leave a
+// narrow tab no room for its caption, so the caption is centred over the whole tab.
 class FixedWidthTabBar : public QTabBar {
 public:
     FixedWidthTabBar(int width, QWidget* parent) : QTabBar(parent), m_width(width) {}
@@ -16,6 +19,36 @@ public:
 protected:
     QSize tabSizeHint(int index) const override { return {m_width, QTabBar::tabSizeHint(index).height()}; }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        // The selected tab overlaps its neighbours, so it comes last.
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex())
+                paintTab(painter, i);
+        if (currentIndex() >= 0)
+            paintTab(painter, currentIndex());
+    }
+
+private:
+    void paintTab(QStylePainter& painter, int index) const
+    {
+        QStyleOptionTab tab;
+        initStyleOption(&tab, index);
+        if (!tab.rect.intersects(rect()))
+            return;
+        painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+        const QRect label = tab.rect.adjusted(0, tab.state & QStyle::State_Selected ? 0 : 2, 0, 0);
+        painter.drawItemText(label, Qt::AlignCenter | Qt::TextShowMnemonic, tab.palette, true, tab.text,
+                             QPalette::WindowText);
+        if (tab.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.fontMetrics().boundingRect(label, Qt::AlignCenter, tab.text).adjusted(-2, -1, 2, 1);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
 
 private:
     int m_width;

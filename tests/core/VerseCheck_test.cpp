@@ -51,7 +51,7 @@ Checked check(std::string_view bytes, std::size_t blockSize = VerseScanner::Defa
 {
     Checked result;
     MemorySource source(bytes);
-    VerseScanner scanner(source, blockSize);
+    VerseScanner scanner(source, VerseScanner::Lines::Counted, blockSize);
     result.summary = CheckVerse(scanner, [&result](const VerseFinding& finding) { result.findings.push_back(finding); });
     return result;
 }
@@ -211,7 +211,7 @@ void expectCheckAgreesWithLookup(const std::string& file, std::size_t blockSize,
     std::set<std::size_t> landed;
     for (std::size_t day = 0; day < YearDays; ++day) {
         MemorySource source(file);
-        VerseScanner scanner(source);
+        VerseScanner scanner(source, VerseScanner::Lines::Counted);
         const VerseLookup lookup = FindVerse(scanner, DayKey(day));
         const DayVerse& said = result.summary.days[day];
         ASSERT_EQ(lookup.found, said.keyLine != 0) << name << " " << DayKey(day);

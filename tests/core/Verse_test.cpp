@@ -14,10 +14,13 @@
 namespace {
 using namespace std::string_literals;
 
-VerseLookup lookUp(std::string_view bytes, std::string_view key, std::size_t blockSize = VerseScanner::DefaultBlockSize)
+using Lines = VerseScanner::Lines;
+
+VerseLookup lookUp(std::string_view bytes, std::string_view key, Lines lines = Lines::Uncounted,
+                   std::size_t blockSize = VerseScanner::DefaultBlockSize)
 {
     MemorySource source(bytes);
-    VerseScanner scanner(source, blockSize);
+    VerseScanner scanner(source, lines, blockSize);
     return FindVerse(scanner, key);
 }
 
@@ -81,28 +84,32 @@ TEST(ReadVerse, ShowsTheLinesOfTheSection)
 }
 
 // Small blocks put every line, and every CR LF, across a block boundary somewhere.
-TEST(ReadVerse, BlockBoundariesChangeNothing)
+TEST(ReadVerse, BlockBoundariesAndLineCountingChangeNothing)
 {
     for (const LookupCase& c : lookupCases)
         for (std::size_t blockSize = 1; blockSize <= 17; ++blockSize)
-            EXPECT_EQ(lookUp(c.file, c.key, blockSize).lines, c.shown) << c.name << ", blocks of " << blockSize;
+            for (const Lines lines : {Lines::Uncounted, Lines::Counted})
+                EXPECT_EQ(lookUp(c.file, c.key, lines, blockSize).lines, c.shown) << c.name << ", blocks of " << blockSize;
 }
 
 TEST(ReadVerse, CrLfSplitAcrossBlocks)
 {
     // Block of 7: "[0101]\r" | "\nv\r\n[en" | "d]"
-    EXPECT_EQ(lookUp("[0101]\r\nv\r\n[end]", "[0101]", 7).lines, VerseLines{"v"});
+    EXPECT_EQ(lookUp("[0101]\r\nv\r\n[end]", "[0101]", Lines::Uncounted, 7).lines, VerseLines{"v"});
     // The CR of the key line ends one block and a second CR starts the next: an empty first line.
-    EXPECT_EQ(lookUp("[0101]\r\r\nv\r\n[end]", "[0101]", 7).lines, (VerseLines{"", "v"}));
+    EXPECT_EQ(lookUp("[0101]\r\r\nv\r\n[end]", "[0101]", Lines::Uncounted, 7).lines, (VerseLines{"", "v"}));
 }
 
 TEST(ReadVerse, ReportsWhereTheKeyAndTheEndWere)
 {
-    const VerseLookup found = lookUp("Title\r\n\r\n[0101]\nx\r\nv\r\n[end]\r\n", "[0101]\nx");
+    const VerseLookup found = lookUp("Title\r\n\r\n[0101]\nx\r\nv\r\n[end]\r\n", "[0101]\nx", Lines::Counted);
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.keyLine, 3u);
     EXPECT_EQ(found.endLine, 6u);
-    const VerseLookup missing = lookUp("[0101]\r\nv\r\n", "[0102]");
+    const VerseLookup uncounted = lookUp("[0101]\r\nv\r\n[end]", "[0101]");
+    EXPECT_TRUE(uncounted.found);
+    EXPECT_EQ(uncounted.keyLine, 0u);
+    const VerseLookup missing = lookUp("[0101]\r\nv\r\n", "[0102]", Lines::Counted);
     EXPECT_FALSE(missing.found);
     EXPECT_EQ(missing.keyLine, 0u);
     EXPECT_EQ(missing.endLine, 0u);
@@ -111,7 +118,7 @@ TEST(ReadVerse, ReportsWhereTheKeyAndTheEndWere)
 TEST(VerseScanner, ReadLineAndSkipBlanksFollowTheLineRules)
 {
     MemorySource source("one\r\n\r\n  two\rthree\r\r\n \x1A four");
-    VerseScanner scanner(source, 3);
+    VerseScanner scanner(source, Lines::Counted, 3);
     EXPECT_EQ(scanner.ReadLine(), "one");
     EXPECT_FALSE(scanner.SkipBlanks());
     EXPECT_TRUE(scanner.lastSkipCrossedLineEnd());
@@ -131,7 +138,7 @@ TEST(VerseScanner, ReadLineAndSkipBlanksFollowTheLineRules)
 TEST(VerseScanner, CountsLinesAsEditorsDo)
 {
     MemorySource source("a\r\nb\rc\nd\r\n\n\re");
-    VerseScanner scanner(source, 2);
+    VerseScanner scanner(source, Lines::Counted, 2);
     EXPECT_EQ(scanner.ReadLine(), "a");
     EXPECT_EQ(scanner.lineNumber(), 2u);
     EXPECT_EQ(scanner.ReadLine(), "b");
@@ -145,7 +152,7 @@ TEST(VerseScanner, CountsLinesAsEditorsDo)
 TEST(VerseScanner, CtrlZAtTheVeryEndHidesNothing)
 {
     MemorySource source("a\r\n\x1A");
-    VerseScanner scanner(source, 4);
+    VerseScanner scanner(source, Lines::Counted, 4);
     EXPECT_EQ(scanner.ReadLine(), "a");
     EXPECT_TRUE(scanner.SkipBlanks());
     EXPECT_TRUE(scanner.endedAtCtrlZ());

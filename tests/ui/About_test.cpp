@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontMetricsF>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +79,15 @@ TEST_F(AboutBox, ShowsTheUserGuide)
     EXPECT_TRUE(guide.contains(QStringLiteral("\nThe Verse File\n")));
 }
 
+TEST_F(AboutBox, EveryLineOfTheGuideFitsTheBoxUnwrapped)
+{
+    open();
+    const QFontMetricsF metrics(about.Memo2->font());
+    const qreal room = about.Memo2->viewport()->width() - 2 * about.Memo2->document()->documentMargin();
+    for (const QString& line : about.Memo2->toPlainText().split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), room) << "wrapped: " << line.toStdString();
+}
+
 TEST_F(AboutBox, GuideCanBeSelectedButNotChanged)
 {
     open();
@@ -88,7 +99,7 @@ TEST_F(AboutBox, GuideCanBeSelectedButNotChanged)
     QTest::keyClick(about.Memo2, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(about.Memo2->toPlainText(), guide);
     EXPECT_TRUE(about.Memo2->isReadOnly());
-    fprintf(stderr, "PROBE visible=%d default=%d\n", about.isVisible(), about.Button1->isDefault());
+    EXPECT_TRUE(about.isVisible()) << "Enter in the guide pressed the button";
 
     QTest::keyClick(about.Memo2, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(about.Memo2->textCursor().selectedText().size(), guide.size());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 
@@ -682,36 +683,48 @@ TEST_F(Editor, EditCommandsWorkOnTheSelection)
 }
 
 struct ShortcutCase {
-    const char* name;
+    const char* item;
     Qt::Key key;
 };
 
+constexpr std::array<ShortcutCase, 4> editShortcuts{{
+    {"Delete1", Qt::Key_Delete},
+    {"Cut1", Qt::Key_X},
+    {"Copy1", Qt::Key_C},
+    {"Paste1", Qt::Key_V},
+}};
+
+// The items were last left enabled; the shortcuts must see that they no longer apply.
 TEST_F(Editor, DisabledShortcutsChangeNothing)
 {
-    static constexpr std::array<ShortcutCase, 4> cases{{
-        {"Ctrl+Del", Qt::Key_Delete},
-        {"Ctrl+X", Qt::Key_X},
-        {"Ctrl+C", Qt::Key_C},
-        {"Ctrl+V", Qt::Key_V},
-    }};
     folder.write("Verse.txt", "one two");
     activate();
+    select(0, 3);
+    QGuiApplication::clipboard()->setText("clip");
+    editor.Edit1Click();
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
-    for (const ShortcutCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const ShortcutCase& c : editShortcuts) {
+        SCOPED_TRACE(c.item);
+        QSignalSpy triggered(item(c.item), &QAction::triggered);
         select(1, 1);
         key(c.key);
+        EXPECT_EQ(triggered.count(), 0);
         EXPECT_EQ(text(), "one two");
         EXPECT_FALSE(modified());
-        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+        const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+        EXPECT_FALSE(clipboard && clipboard->hasText());
     }
 }
 
+// The items were last left disabled; each shortcut acts through its item all the same.
 TEST_F(Editor, EnabledShortcutsActWithoutTheMenuHavingBeenOpened)
 {
     folder.write("Verse.txt", "one two");
     activate();
-    editor.Edit1Click();   // nothing selected, empty clipboard: the Edit items are disabled now
+    editor.Edit1Click();
+    QList<QSignalSpy*> spies;
+    for (const ShortcutCase& c : editShortcuts)
+        spies << new QSignalSpy(item(c.item), &QAction::triggered);
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     select(0, 3);
@@ -730,8 +743,10 @@ TEST_F(Editor, EnabledShortcutsActWithoutTheMenuHavingBeenOpened)
     EXPECT_EQ(clipboard->text(), "o");
 
     key(Qt::Key_V);
-    key(Qt::Key_V);
-    EXPECT_EQ(text(), "oone");
+    EXPECT_EQ(text(), "one");
+    for (std::size_t i = 0; i < editShortcuts.size(); ++i)
+        EXPECT_EQ(spies[qsizetype(i)]->count(), 1) << editShortcuts[i].item;
+    qDeleteAll(spies);
 }
 
 TEST_F(Editor, TabInsertsNothing)

@@ -193,6 +193,22 @@ TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLin
     EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
 }
 
+TEST_F(MainWindow, SystemColoursFollowThePalette)
+{
+    create();
+    frmMain->Memo1->setColor(TColor(0x8000000F));   // button face
+    const QPalette original = QApplication::palette();
+    QPalette changed = original;
+    changed.setColor(QPalette::Button, QColor(12, 34, 56));
+    frmMain->show();
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();
+    frmMain->Memo1->viewport()->repaint();
+    const QColor shown = frmMain->Memo1->palette().color(QPalette::Base);
+    QApplication::setPalette(original);
+    EXPECT_EQ(shown, QColor(12, 34, 56));
+}
+
 TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
 {
     const QStringList names{"Error", "January", "February", "March",     "April",   "May",      "June", "July",

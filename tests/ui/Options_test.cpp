@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -118,7 +119,7 @@ TEST(ColorBoxText, DropsThePrefixAndKeepsTwelveCharacters)
         {TColor(0x80000013), "InactiveCapt"}, {TColor(0x80000019), "0000019"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ColorBoxText(c.color), QLatin1String(c.shown)) << c.shown;
+        EXPECT_EQ(colorBoxText(c.color), QLatin1String(c.shown)) << c.shown;
 }
 
 TEST_F(OptionsDialog, IsLaidOutAsDesigned)
@@ -306,8 +307,9 @@ TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
     open();
     QLineEdit* edit = frmOptions->ComboBox1->lineEdit();
     type(frmOptions->ComboBox1, QStringLiteral("r"));
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e")));
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("e")));
+    const QString e = QStringLiteral("e");
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, e));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, e));
     settle();
     EXPECT_EQ(witness.errors, QStringList({notANumber("clr"), notANumber("clre")}));
     EXPECT_EQ(witness.textsAtError, QStringList({"re", "re"}));
@@ -383,9 +385,10 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     closeWithOk();
     open();
     const QString shown = frmOptions->ComboBox1->currentText();
-    EXPECT_EQ(shown, ColorBoxText(stored));
+    EXPECT_EQ(shown, colorBoxText(stored));
     const bool standardName = frmOptions->ComboBox1->findText(shown) >= 0;
-    EXPECT_TRUE(standardName || QRegularExpression(QStringLiteral("^[0-9A-F]{7}$")).match(shown).hasMatch()) << shown.toStdString();
+    const bool sevenHexDigits = QRegularExpression(QStringLiteral("^[0-9A-F]{7}$")).match(shown).hasMatch();
+    EXPECT_TRUE(standardName || sevenHexDigits) << shown.toStdString();
 }
 
 // The two font buttons with the settings each one fills.
@@ -554,5 +557,17 @@ TEST(FontChooser, ReturnsThePickAfterOkAndTheGivenFontAfterCancel)
             EXPECT_EQ(outcome.color, given.color);
         }
     }
+}
+
+TEST(FontChooser, StartsAMissingFaceAtItsStandInAndGivesPlainFamilyNames)
+{
+    const FontChoice given{QFont(QStringLiteral("No Such Face Anywhere"), 10), 0};
+    FontChooser chooser(nullptr, given);
+    chooser.accept();
+    const QString face = chooser.outcome().font.family();
+    EXPECT_TRUE(QFontDatabase::hasFamily(face)) << face.toStdString();
+    EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
+    chooser.reject();
+    EXPECT_EQ(chooser.outcome().font.family(), QStringLiteral("No Such Face Anywhere"));
 }
 }

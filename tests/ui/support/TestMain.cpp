@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "ui/Program.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillday97"));
+    useFontSubstitutes();
     SetProfileFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,161 @@
+// The verse lookup and the verse-file check against a plain memchr line count of the same file.
+// Usage: verse_bench [MEGABYTES [ROUNDS]]; default a 100 MB file, 5 rounds. Run by hand.
+#include "core/Verse.h"
+#include "core/VerseCheck.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A verse file of short lines: all 366 days, each a long verse of lines about 40 bytes long.
+void makeVerseFile(const std::string& path, std::size_t bytes)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("Bench verses\r\n; generated: [MMDD], the verse, [end]\r\n", out);
+    const std::size_t perDay = bytes / YearDays;
+    for (std::size_t day = 0; day < YearDays; ++day) {
+        std::string section = DayKey(day) + "\r\n";
+        for (int line = 0; section.size() < perDay; ++line)
+            section += "  Line " + std::to_string(line) + " of a short verse for the day\r\n";
+        section += "[end]\r\n\r\n";
+        std::fwrite(section.data(), 1, section.size(), out);
+    }
+    std::fclose(out);
+}
+
+// The floor: every line end found with memchr over large blocks, nothing else.
+std::size_t countLines(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<char> block(64 * 1024);
+    std::size_t lines = 0;
+    for (ssize_t count; (count = ::read(fd, block.data(), block.size())) > 0;) {
+        const char* at = block.data();
+        const char* end = at + count;
+        while (const void* cr = std::memchr(at, '\r', end - at)) {
+            ++lines;
+            at = static_cast<const char*>(cr) + 1;
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+struct Measure {
+    double seconds = 0;
+    long peakKb = 0;  // the child's peak resident memory
+};
+
+// Runs work in a child of its own, so that each has its own peak memory.
+Measure inChild(const std::function<std::size_t()>& work)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        std::exit(1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const auto start = std::chrono::steady_clock::now();
+        volatile std::size_t result = work();
+        (void)result;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (::write(pipeFds[1], &seconds, sizeof seconds) != sizeof seconds)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    Measure measure;
+    if (::read(pipeFds[0], &measure.seconds, sizeof measure.seconds) != sizeof measure.seconds)
+        std::exit(1);
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    measure.peakKb = usage.ru_maxrss;
+    return measure;
+}
+
+struct Series {
+    const char* name;
+    std::function<std::size_t()> work;
+    std::vector<Measure> rounds;
+
+    double bestSeconds() const
+    {
+        return std::min_element(rounds.begin(), rounds.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; })->seconds;
+    }
+    double medianSeconds() const
+    {
+        std::vector<double> times;
+        for (const Measure& m : rounds)
+            times.push_back(m.seconds);
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+    long peakKb() const
+    {
+        return std::max_element(rounds.begin(), rounds.end(), [](auto& a, auto& b) { return a.peakKb < b.peakKb; })->peakKb;
+    }
+};
+}
+
+int main(int argc, char** argv)
+{
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+    const int roundCount = argc > 2 ? std::atoi(argv[2]) : 5;
+    std::string folder = (fs::temp_directory_path() / "verse-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return 1;
+    const std::string path = folder + "/Verse.txt";
+    makeVerseFile(path, megabytes * 1000 * 1000);
+    const double fileMb = static_cast<double>(fs::file_size(path)) / 1e6;
+
+    std::size_t problems = 0;
+    std::vector<Series> series{
+        {"memchr line count", [&] { return countLines(path); }, {}},
+        {"lookup, missing key", [&] { return ReadVerseLines(path, "[0000]").size(); }, {}},
+        {"check", [&] { return CheckVerseFile(path, [](const VerseFinding&) {})->problems; }, {}},
+    };
+    CheckVerseFile(path, [&problems](const VerseFinding& finding) {
+        ++problems;
+        std::printf("finding: %zu: %s\n", finding.line, finding.text.c_str());
+    });
+    countLines(path);  // the file in the page cache before the first round
+    for (int round = 0; round < roundCount; ++round)
+        for (Series& s : series)
+            s.rounds.push_back(inChild(s.work));
+
+    std::printf("file: %.1f MB, %d rounds, %zu findings\n", fileMb, roundCount, problems);
+    std::printf("%-22s %10s %10s %10s\n", "", "best MB/s", "median", "peak RSS");
+    for (const Series& s : series)
+        std::printf("%-22s %10.0f %10.0f %8ld kB\n", s.name, fileMb / s.bestSeconds(), fileMb / s.medianSeconds(),
+                    s.peakKb());
+    const Series& baseline = series[0];
+    const Series& lookup = series[1];
+    const Series& check = series[2];
+    std::printf("lookup speed / memchr speed: %.2f (median %.2f)\n", baseline.bestSeconds() / lookup.bestSeconds(),
+                baseline.medianSeconds() / lookup.medianSeconds());
+    std::printf("check time / lookup time:    %.2f (median %.2f)\n", check.bestSeconds() / lookup.bestSeconds(),
+                check.medianSeconds() / lookup.medianSeconds());
+    std::printf("peak RSS above the baseline: lookup %+ld kB, check %+ld kB\n", lookup.peakKb() - baseline.peakKb(),
+                check.peakKb() - baseline.peakKb());
+    fs::remove_all(folder);
+    return 0;
+}

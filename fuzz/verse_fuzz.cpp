@@ -1,0 +1,43 @@
+// The verse lookup over any bytes: the input names a block size, counting and a key, then the file.
+// The result must not depend on how the file is cut into blocks or whether lines are counted.
+#include "core/Verse.h"
+#include "core/VerseScanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+VerseLookup lookUp(std::string_view file, std::string_view key, VerseScanner::Lines lines, std::size_t blockSize)
+{
+    MemorySource source(file);
+    VerseScanner scanner(source, lines, blockSize);
+    return FindVerse(scanner, key);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::size_t blockSize = 1 + data[0] % 32;
+    const std::size_t keySize = std::min<std::size_t>(data[1] % 16, size - 2);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string_view key = bytes.substr(0, keySize);
+    const std::string_view file = bytes.substr(keySize);
+
+    const VerseLookup plain = lookUp(file, key, VerseScanner::Lines::Uncounted, VerseScanner::DefaultBlockSize);
+    const VerseLookup small = lookUp(file, key, VerseScanner::Lines::Uncounted, blockSize);
+    const VerseLookup counted = lookUp(file, key, VerseScanner::Lines::Counted, blockSize);
+    const VerseLookup countedWhole = lookUp(file, key, VerseScanner::Lines::Counted, VerseScanner::DefaultBlockSize);
+    if (small.lines != plain.lines || counted.lines != plain.lines || small.found != plain.found
+        || counted.found != plain.found)
+        std::abort();
+    if (counted.keyLine != countedWhole.keyLine || counted.endLine != countedWhole.endLine)
+        std::abort();
+    // A missing key always shows exactly one empty line.
+    if (!plain.found && (plain.lines.size() != 1 || !plain.lines[0].empty()))
+        std::abort();
+    return 0;
+}
