@@ -126,15 +126,14 @@ void showSized(QWidget& widget)
     QCoreApplication::processEvents();
 }
 
-void report(const char* what, const Measurement& m, const Measurement* base = nullptr,
-            const Measurement* safeBase = nullptr)
+void report(const char* what, const Measurement& m)
 {
-    std::printf("  %-42s %8.1f ms  peak %7.1f MB", what, m.seconds * 1000, m.peakKb / 1024.0);
-    if (base)
-        std::printf("  ratio %.2f", m.seconds / base->seconds);
-    if (safeBase)
-        std::printf(" (%.2f against the QSaveFile write)", m.seconds / safeBase->seconds);
-    std::printf("\n");
+    std::printf("  %-46s %8.1f ms  peak %7.1f MB\n", what, m.seconds * 1000, m.peakKb / 1024.0);
+}
+
+void ratio(const char* what, const Measurement& m, const Measurement& base)
+{
+    std::printf("  ratio %-40s %8.2f\n", what, m.seconds / base.seconds);
 }
 
 void runFor(const char* title, const QString& folder, const QByteArray& bytes, bool windows1252)
@@ -172,6 +171,12 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
                 qFatal("cannot write %s", qPrintable(target));
         });
     });
+    const Measurement bareSave = inChild([&] {
+        QPlainTextEdit bare;
+        showSized(bare);
+        bare.setPlainText(widgetText(readFile(source), windows1252));
+        return timed([&] { writeFile(target, bare.toPlainText().toUtf8()); });
+    });
     const Measurement editorSave = inChild([&] {
         TfrmEdit editor;
         showSized(editor);
@@ -184,10 +189,15 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
 
     report("idle editor (memory baseline)", idle);
     report("bare QPlainTextEdit::setPlainText", bareSet);
-    report("editor open (read, decode, setPlainText)", editorOpen, &bareSet);
+    report("editor open (read, decode, setPlainText)", editorOpen);
     report("plain write of the bytes", plainWrite);
-    report("QSaveFile write of the bytes", safeWrite, &plainWrite);
-    report("editor save (encode, CR LF, QSaveFile)", editorSave, &plainWrite, &safeWrite);
+    report("QSaveFile write of the bytes", safeWrite);
+    report("bare toPlainText, toUtf8, plain write", bareSave);
+    report("editor save (encode, CR LF, QSaveFile)", editorSave);
+    ratio("open / bare setPlainText", editorOpen, bareSet);
+    ratio("save / plain write", editorSave, plainWrite);
+    ratio("save / QSaveFile write", editorSave, safeWrite);
+    ratio("save / bare toPlainText and write", editorSave, bareSave);
 }
 }
 

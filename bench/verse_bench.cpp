@@ -99,7 +99,8 @@ struct Series {
 
     double bestSeconds() const
     {
-        return std::min_element(rounds.begin(), rounds.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; })->seconds;
+        const auto faster = [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; };
+        return std::min_element(rounds.begin(), rounds.end(), faster)->seconds;
     }
     double medianSeconds() const
     {
@@ -111,7 +112,8 @@ struct Series {
     }
     long peakKb() const
     {
-        return std::max_element(rounds.begin(), rounds.end(), [](auto& a, auto& b) { return a.peakKb < b.peakKb; })->peakKb;
+        const auto smaller = [](const Measure& a, const Measure& b) { return a.peakKb < b.peakKb; };
+        return std::max_element(rounds.begin(), rounds.end(), smaller)->peakKb;
     }
 };
 }

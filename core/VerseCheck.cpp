@@ -209,7 +209,9 @@ private:
     void checkFirstLine(std::string_view text, std::size_t line)
     {
         const std::size_t bracket = text.find('[');
-        if (bracket == 0 || bracket == std::string_view::npos || classifyKey(text.substr(bracket)).shape == KeyShape::None)
+        if (bracket == 0 || bracket == std::string_view::npos)
+            return;
+        if (classifyKey(text.substr(bracket)).shape == KeyShape::None)
             return;
         const std::string_view before = text.substr(0, bracket);
         const bool mark = before.starts_with(ByteOrderMark);
@@ -252,7 +254,8 @@ private:
         section->reported = true;
         report(line, VerseProblem::RunsIntoKey,
                quoted(text) + " lies inside the verse of " + DayKey(section->day) + " (line "
-                   + std::to_string(section->keyLine) + "), which has no [end] before it: that verse shows this line and those after it");
+                   + std::to_string(section->keyLine)
+                   + "), which has no [end] before it: that verse shows this line and those after it");
     }
 
     void checkKeyShape(const KeyLike& key, std::string_view text, std::size_t line)
@@ -261,7 +264,8 @@ private:
         switch (key.shape) {
         case KeyShape::TrailingText:
             report(line, VerseProblem::KeyTrailingText,
-                   never + "nothing may follow the \"]\" of a key" + (key.trailingBlanksOnly ? ", not even a blank" : ""));
+                   never + "nothing may follow the \"]\" of a key"
+                       + (key.trailingBlanksOnly ? ", not even a blank" : ""));
             break;
         case KeyShape::DigitCount:
             report(line, VerseProblem::KeyDigitCount, never + "a key has four digits, the month and the day (MMDD)");
@@ -336,7 +340,8 @@ std::string DayKey(std::size_t day)
 
 std::size_t VerseCheckSummary::dayCount() const
 {
-    return static_cast<std::size_t>(std::count_if(days.begin(), days.end(), [](const DayVerse& d) { return d.keyLine != 0; }));
+    const auto found = [](const DayVerse& day) { return day.keyLine != 0; };
+    return static_cast<std::size_t>(std::count_if(days.begin(), days.end(), found));
 }
 
 VerseCheckSummary CheckVerse(VerseScanner& scanner, const VerseFindingSink& sink)

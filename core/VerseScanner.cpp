@@ -78,7 +78,10 @@ std::size_t MemorySource::read(char* buffer, std::size_t size)
 }
 
 VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSize)
-    : m_source(source), m_countLines(lines == Lines::Counted), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_block(new char[m_blockSize])
+    : m_source(source),
+      m_countLines(lines == Lines::Counted),
+      m_blockSize(std::max<std::size_t>(blockSize, 1)),
+      m_block(new char[m_blockSize])
 {
 }
 
@@ -119,8 +122,7 @@ void VerseScanner::takeLineFeedAfterCr()
         ++m_pos;
 }
 
-// Most lines hold no LF, and the line was just scanned for its CR: eight bytes at a time, testing
-// for a LF among them, beats a second memchr over it.
+// Only a block that holds a lone LF needs its lines searched a second time.
 void VerseScanner::countLineFeeds(const char* from, const char* to)
 {
     if (m_blockHasLoneLineFeed)

@@ -21,7 +21,8 @@ Checked check(std::string_view file, std::size_t blockSize)
     Checked result;
     MemorySource source(file);
     VerseScanner scanner(source, VerseScanner::Lines::Counted, blockSize);
-    result.summary = CheckVerse(scanner, [&result](const VerseFinding& finding) { result.findings.push_back(finding); });
+    result.summary
+        = CheckVerse(scanner, [&result](const VerseFinding& finding) { result.findings.push_back(finding); });
     return result;
 }
 }

@@ -52,7 +52,8 @@ Checked check(std::string_view bytes, std::size_t blockSize = VerseScanner::Defa
     Checked result;
     MemorySource source(bytes);
     VerseScanner scanner(source, VerseScanner::Lines::Counted, blockSize);
-    result.summary = CheckVerse(scanner, [&result](const VerseFinding& finding) { result.findings.push_back(finding); });
+    result.summary
+        = CheckVerse(scanner, [&result](const VerseFinding& finding) { result.findings.push_back(finding); });
     return result;
 }
 
@@ -165,7 +166,7 @@ TEST(VerseCheck, ListsMissingDaysCompactly)
     EXPECT_EQ(empty.findings[0].text, "no verse for: 0101-1231");
 }
 
-TEST(VerseCheck, ExplainsInPlainWords)
+TEST(VerseCheck, ExplainsAMixedFileInLineOrder)
 {
     const Checked result = check("Title\r\n[0101]\t\r\n[0431]\r\n[0101]\r\na\r\n[0101]\r\n[END]\r\n");
     std::vector<std::string> texts;
@@ -183,6 +184,38 @@ TEST(VerseCheck, ExplainsInPlainWords)
                      }));
 }
 
+struct WordingCase {
+    const char* file;
+    const char* first;  // the first finding, as "LINE: text"
+};
+
+const std::array wordingCases{
+    WordingCase{"\xEF\xBB\xBF[0101]\r\n",
+                "1: \"[0101]\" is never found: on the first line a key must begin at the first byte, and 3 bytes "
+                "stand in front of it (a byte-order mark)"},
+    WordingCase{"Title\r\n[0101]\nverse\n[end]\n",
+                "2: LF without CR: lines 2-5 read as one line, since only CR ends a line"},
+    WordingCase{"[0101]\r\nv\r\n[end]\r\n\x1Arest",
+                "4: a Ctrl-Z byte (0x1A) ends the text here: nothing after it is read"},
+    WordingCase{"[0101]\r\nv\r\n", "2: the verse of [0101] (line 1) has no [end]: it runs to the end of the text"},
+    WordingCase{"[0101]\r\n  [end]\r\n[end]",
+                "2: the indented [end] right after the key line of [0101] is verse text: the first verse line is "
+                "taken as stored, so the verse runs on"},
+    WordingCase{"[01011]\r\n", "1: \"[01011]\" never matches: a key has four digits, the month and the day (MMDD)"},
+    WordingCase{"[1301]\r\n", "1: \"[1301]\" never matches: there is no month 13"},
+    WordingCase{"[0101] Jan 1\r\n", "1: \"[0101] Jan 1\" never matches: nothing may follow the \"]\" of a key"},
+};
+
+TEST(VerseCheck, NamesEachProblemInPlainWords)
+{
+    for (const WordingCase& c : wordingCases) {
+        const Checked result = check(c.file);
+        ASSERT_FALSE(result.findings.empty()) << c.file;
+        const VerseFinding& first = result.findings.front();
+        EXPECT_EQ(std::to_string(first.line) + ": " + first.text, c.first);
+    }
+}
+
 // Random files from the lines that matter to the reader, joined by every kind of line end.
 std::string randomFile(std::mt19937& rng)
 {
@@ -192,7 +225,9 @@ std::string randomFile(std::mt19937& rng)
     static const std::array<const char*, 4> indents{"", " ", "\t", "  "};
     static const std::array<const char*, 7> ends{"\r\n", "\r\n", "\r\n", "\r", "\n", "\r\r\n", "\r\n\x1A"};
     std::string file;
-    const auto pick = [&rng](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng); };
+    const auto pick = [&rng](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng);
+    };
     for (std::size_t i = pick(25); i > 0; --i) {
         file += pick(3) == 0 ? indents[pick(indents.size())] : "";
         file += lines[pick(lines.size())];
@@ -252,7 +287,8 @@ TEST(VerseCheck, BundledVerseFileHasNoFinding)
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not there yet";
     std::vector<VerseFinding> findings;
-    const auto summary = CheckVerseFile(path, [&findings](const VerseFinding& finding) { findings.push_back(finding); });
+    const auto summary
+        = CheckVerseFile(path, [&findings](const VerseFinding& finding) { findings.push_back(finding); });
     ASSERT_TRUE(summary.has_value());
     for (const VerseFinding& finding : findings)
         ADD_FAILURE() << path << ":" << finding.line << ": " << finding.text;

@@ -42,7 +42,8 @@ const std::array lookupCases{
     LookupCase{"LF-only file is one line", "Title\n[0101]\nverse\n[end]\n", "[0101]", {""}},
     LookupCase{"LF without CR is text", "[0101]\r\none\ntwo\r\n[end]\r\n", "[0101]", {"one\ntwo"}},
     LookupCase{"Ctrl-Z hides what follows", "[0101]\r\na\r\n[end]\r\n\x1A[0102]\r\nb\r\n[end]\r\n", "[0102]", {""}},
-    LookupCase{"Ctrl-Z ends a verse that runs across it", "[0101]\r\none\r\ntw\x1Ao\r\n[end]\r\n", "[0101]", {"one", "tw"}},
+    LookupCase{"Ctrl-Z ends a verse that runs across it", "[0101]\r\none\r\ntw\x1Ao\r\n[end]\r\n", "[0101]",
+               {"one", "tw"}},
     LookupCase{"key on the first line found at the first byte", "[0101]\r\nv\r\n[end]", "[0101]", {"v"}},
     LookupCase{"blank before a key on the first line", " [0101]\r\nv\r\n[end]", "[0101]", {""}},
     LookupCase{"tab before a key on the first line", "\t[0101]\r\nv\r\n[end]", "[0101]", {""}},
@@ -89,7 +90,8 @@ TEST(ReadVerse, BlockBoundariesAndLineCountingChangeNothing)
     for (const LookupCase& c : lookupCases)
         for (std::size_t blockSize = 1; blockSize <= 17; ++blockSize)
             for (const Lines lines : {Lines::Uncounted, Lines::Counted})
-                EXPECT_EQ(lookUp(c.file, c.key, lines, blockSize).lines, c.shown) << c.name << ", blocks of " << blockSize;
+                EXPECT_EQ(lookUp(c.file, c.key, lines, blockSize).lines, c.shown)
+                    << c.name << ", blocks of " << blockSize;
 }
 
 TEST(ReadVerse, CrLfSplitAcrossBlocks)
