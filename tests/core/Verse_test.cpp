@@ -178,6 +178,12 @@ TEST(ReadVerseLines, FileThatCannotBeOpenedGivesNoLine)
     EXPECT_EQ(ReadVerseLines(folder.file("plain/Verse.txt"), "[0101]"), VerseLines{});
 }
 
+// Reading this file fails at its first byte (nothing is mapped at address 0) though it opens.
+TEST(ReadVerseLines, ReadErrorCountsAsTheEndOfTheText)
+{
+    EXPECT_EQ(ReadVerseLines("/proc/self/mem", "[0101]"), VerseLines{""});
+}
+
 TEST(ReadVerseLines, LinesLongerThanABlockAndManyBlocks)
 {
     TempFolder folder;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -756,6 +757,19 @@ TEST_F(Editor, TabInsertsNothing)
     key(Qt::Key_Tab, Qt::NoModifier);
     EXPECT_EQ(text(), "one");
     EXPECT_FALSE(modified());
+}
+
+TEST_F(Editor, SelectionIsHiddenWhileTheAreaHasNoFocus)
+{
+    folder.write("Verse.txt", "one two three");
+    activate();
+    const auto picture = [this] { return editor.RichEdit1->viewport()->grab().toImage(); };
+    editor.RichEdit1->clearFocus();
+    const QImage unselected = picture();
+    select(0, 7);
+    EXPECT_EQ(picture(), unselected);
+    editor.RichEdit1->setFocus();
+    EXPECT_NE(picture(), unselected);
 }
 
 // Each dialog keeps the filter chosen at its own last OK.
