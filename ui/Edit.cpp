@@ -90,6 +90,20 @@ bool isFocusKey(const QEvent* event)
     return tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// Qt's own paste takes a clipboard with no format at all (an empty clipboard) down with it; the
+// keys, the context menu and the middle button all paste through here.
+class EditArea : public TextArea {
+public:
+    using TextArea::TextArea;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && source->hasText())
+            TextArea::insertFromMimeData(source);
+    }
+};
+
 // Always present, usable only when there is something to scroll.
 void showScrollBarAlways(QScrollBar* bar)
 {
@@ -112,7 +126,7 @@ TfrmEdit::TfrmEdit()
 
 void TfrmEdit::createEditor()
 {
-    RichEdit1 = new TextArea(this);
+    RichEdit1 = new EditArea(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAccessibleName(QStringLiteral("Text"));
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

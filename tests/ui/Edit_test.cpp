@@ -750,6 +750,17 @@ TEST_F(Editor, EnabledShortcutsActWithoutTheMenuHavingBeenOpened)
     qDeleteAll(spies);
 }
 
+TEST_F(Editor, PastingAnEmptyClipboardChangesNothing)
+{
+    folder.write("Verse.txt", "one");
+    activate();
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    editor.RichEdit1->paste();
+    EXPECT_EQ(text(), "one");
+    EXPECT_FALSE(modified());
+}
+
 TEST_F(Editor, TabInsertsNothing)
 {
     folder.write("Verse.txt", "one");
