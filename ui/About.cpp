@@ -114,17 +114,8 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 // refusal to hand it the focus can leave them empty.
 void TfrmAbout::showEvent(QShowEvent* event)
 {
-    centreOnScreen();
+    centreOnScreen(this);
     runGuarded([this] { FormActivate(); });
     QDialog::showEvent(event);
 }
 
-void TfrmAbout::centreOnScreen()
-{
-    const QScreen* onScreen = screen();
-    if (!onScreen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(onScreen->geometry().center());
-    move(frame.topLeft());
-}

@@ -28,7 +28,6 @@ private:
     void createPanels();
     void createButton();
     void createGuide();
-    void centreOnScreen();
 };
 
 extern TfrmAbout* frmAbout;

@@ -243,6 +243,16 @@ void setOuterBounds(QWidget* window, const TBounds& bounds)
     }
 }
 
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* onScreen = window->screen();
+    if (!onScreen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(onScreen->geometry().center());
+    window->move(frame.topLeft());
+}
+
 TWindowState stateOf(const QWidget* window)
 {
     if (window->isMinimized())

@@ -84,6 +84,8 @@ QString fromBytes(std::string_view bytes);   // UTF-8 when valid, else Windows-1
 TBounds outerBounds(const QWidget* window);
 void setOuterBounds(QWidget* window, const TBounds& bounds);
 TWindowState stateOf(const QWidget* window);
+// Puts a window's frame in the middle of its screen.
+void centreOnScreen(QWidget* window);
 void setStateOf(QWidget* window, TWindowState state);
 
 // A top-level window whose geometry the settings store reads and sets.

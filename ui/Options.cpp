@@ -294,17 +294,10 @@ void TfrmOptions::showPendingErrors()
         box->lineEdit()->setCursorPosition(cursor);
 }
 
-void TfrmOptions::centreOnScreen()
-{
-    const QRect screenArea = screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screenArea.center() - QPoint(outer.width() / 2, outer.height() / 2));
-}
-
 void TfrmOptions::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        centreOnScreen();
+        centreOnScreen(this);
         runGuarded([this] { FormActivate(); });
     }
     QDialog::showEvent(event);

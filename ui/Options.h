@@ -89,7 +89,6 @@ private:
     QComboBox* createColorBox(const QString& name, int left, void (TfrmOptions::*change)());
     void runColorChange(QComboBox* box, void (TfrmOptions::*change)());
     void showPendingErrors();
-    void centreOnScreen();
 
     // Errors of colour names typed, waiting until the keystroke that raised them has been handled.
     std::deque<std::exception_ptr> m_pendingErrors;
