@@ -2,8 +2,25 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
+// The length of the ASCII run that bytes start with. Our texts are mostly ASCII: testing eight bytes
+// at a time and taking each run whole keeps the conversions near the speed of a copy.
+std::size_t asciiRunLength(std::string_view bytes)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    std::size_t length = 0;
+    for (std::uint64_t word; bytes.size() - length >= sizeof word; length += sizeof word) {
+        std::memcpy(&word, bytes.data() + length, sizeof word);
+        if (word & highBits)
+            break;
+    }
+    while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) < 0x80)
+        ++length;
+    return length;
+}
+
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined stand for the C1
 // control of the same number, so that every byte has a character and comes back unchanged.
 constexpr std::array<char32_t, 32> highControls = {
@@ -84,21 +101,28 @@ Decoded decodeUtf8(std::string_view bytes, std::size_t pos)
 
 TextEncoding DetectEncoding(std::string_view bytes)
 {
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    for (std::size_t pos = 0;;) {
+        pos += asciiRunLength(bytes.substr(pos));
+        if (pos == bytes.size())
+            return TextEncoding::Utf8;
         const Decoded d = decodeUtf8(bytes, pos);
         if (d.length == 0)
             return TextEncoding::Windows1252;
         pos += d.length;
     }
-    return TextEncoding::Utf8;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char byte : bytes)
-        appendUtf8(out, windows1252Char(static_cast<unsigned char>(byte)));
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t run = asciiRunLength(bytes.substr(pos));
+        out.append(bytes.substr(pos, run));
+        pos += run;
+        if (pos < bytes.size())
+            appendUtf8(out, windows1252Char(static_cast<unsigned char>(bytes[pos++])));
+    }
     return out;
 }
 
@@ -107,6 +131,11 @@ std::string Utf8ToWindows1252(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t run = asciiRunLength(utf8.substr(pos));
+        out.append(utf8.substr(pos, run));
+        pos += run;
+        if (pos == utf8.size())
+            break;
         const Decoded d = decodeUtf8(utf8, pos);
         out += d.length == 0 ? '?' : windows1252Byte(d.c);
         pos += d.length == 0 ? 1 : d.length;

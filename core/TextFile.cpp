@@ -9,15 +9,15 @@ std::string LineEndsToLf(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r') {
-            text += bytes[i];
-            continue;
-        }
+    std::size_t pos = 0;
+    for (std::size_t cr; (cr = bytes.find('\r', pos)) != std::string_view::npos;) {
+        text.append(bytes.substr(pos, cr - pos));
         text += '\n';
-        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
+        pos = cr + 1;
+        if (pos < bytes.size() && bytes[pos] == '\n')
+            ++pos;
     }
+    text.append(bytes.substr(pos));
     return text;
 }
 
@@ -25,11 +25,12 @@ std::string LfToCrLf(std::string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            bytes += '\r';
-        bytes += c;
+    std::size_t pos = 0;
+    for (std::size_t lf; (lf = text.find('\n', pos)) != std::string_view::npos; pos = lf + 1) {
+        bytes.append(text.substr(pos, lf - pos));
+        bytes.append("\r\n");
     }
+    bytes.append(text.substr(pos));
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -194,21 +195,27 @@ TBounds outerBounds(const QWidget* window)
 }
 
 namespace {
-void placeOuter(QWidget* window, const TBounds& bounds)
+QMargins frameMarginsOf(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    const int left = inner.x() - frame.x(), top = inner.y() - frame.y();
-    const int right = frame.right() - inner.right(), bottom = frame.bottom() - inner.bottom();
-    window->setGeometry(bounds.left + left, bounds.top + top, bounds.width - left - right,
-                        bounds.height - top - bottom);
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
 }
 
-// The frame of a window that was never shown is not known yet: the bounds are set again once it
-// is, so they stay outer bounds.
-class PlaceWhenShown : public QObject {
+// A window's position is that of its frame; its size is that of its client area.
+void placeOuter(QWidget* window, const TBounds& bounds, const QMargins& frame)
+{
+    window->move(bounds.left, bounds.top);
+    window->resize(bounds.width - frame.left() - frame.right(), bounds.height - frame.top() - frame.bottom());
+}
+
+// The frame of a window is known only once the window system has put one around it, after the
+// window is first shown: until then, each change of the frame places the window again, so its
+// bounds stay outer bounds.
+class PlaceWhenFramed : public QObject {
 public:
-    PlaceWhenShown(QWidget* window, const TBounds& bounds) : QObject(window), m_bounds(bounds)
+    PlaceWhenFramed(QWidget* window, const TBounds& bounds) : QObject(window), m_bounds(bounds)
     {
         window->installEventFilter(this);
     }
@@ -216,31 +223,38 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (stateOf(window) == TWindowState::Normal)
-                placeOuter(window, m_bounds);
-            deleteLater();
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const QMargins frame = frameMarginsOf(window);
+        if (frame != m_frame && stateOf(window) == TWindowState::Normal) {
+            m_frame = frame;
+            placeOuter(window, m_bounds, frame);
+        }
+        if (!frame.isNull()) {
             window->removeEventFilter(this);
+            deleteLater();
         }
         return false;
     }
 
 private:
     TBounds m_bounds;
+    QMargins m_frame;
 };
 }
 
 void setOuterBounds(QWidget* window, const TBounds& bounds)
 {
-    placeOuter(window, bounds);
-    if (!window->testAttribute(Qt::WA_WState_Created)) {
-        const QObjectList children = window->children();
-        for (QObject* child : children)
-            if (auto* pending = dynamic_cast<PlaceWhenShown*>(child))
-                delete pending;
-        new PlaceWhenShown(window, bounds);
-    }
+    const QMargins frame = frameMarginsOf(window);
+    placeOuter(window, bounds, frame);
+    const QObjectList children = window->children();
+    for (QObject* child : children)
+        if (auto* pending = dynamic_cast<PlaceWhenFramed*>(child))
+            delete pending;
+    if (frame.isNull())
+        new PlaceWhenFramed(window, bounds);
 }
 
 void centreOnScreen(QWidget* window)

@@ -10,12 +10,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <vector>
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -267,6 +270,52 @@ void TfrmOptions::runColorChange(QComboBox* box, void (TfrmOptions::*change)())
     }
 }
 
+namespace {
+struct HeldKey {
+    int code;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+// Letters typed on while an error box is up were meant for the colour box: they are kept from the
+// box, to be given to the colour box once it is answered, so no keystroke is lost. Enter, Esc and
+// Space still answer the box.
+class KeyHolder : public QObject {
+public:
+    KeyHolder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~KeyHolder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    const std::vector<HeldKey>& keys() const { return m_keys; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = key->key() == Qt::Key_Backspace
+                           || (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+        if (typed)
+            m_keys.push_back({key->key(), key->modifiers(), text});
+        return typed;
+    }
+
+private:
+    std::vector<HeldKey> m_keys;
+};
+
+void deliverKeys(QWidget* target, const std::vector<HeldKey>& keys)
+{
+    for (const HeldKey& key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key.code, key.modifiers, key.text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key.code, key.modifiers, key.text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+}
+
 void TfrmOptions::showPendingErrors()
 {
     m_showingErrors = true;
@@ -278,10 +327,15 @@ void TfrmOptions::showPendingErrors()
     const int selectionStart = edit ? edit->selectionStart() : -1;
     const int selectionLength = edit ? edit->selectionLength() : 0;
     const int cursor = edit ? edit->cursorPosition() : 0;
-    while (!m_pendingErrors.empty()) {
-        const std::exception_ptr error = m_pendingErrors.front();
-        m_pendingErrors.pop_front();
-        runGuarded([error] { std::rethrow_exception(error); });
+    std::vector<HeldKey> typedMeanwhile;
+    {
+        const KeyHolder holder;
+        while (!m_pendingErrors.empty()) {
+            const std::exception_ptr error = m_pendingErrors.front();
+            m_pendingErrors.pop_front();
+            runGuarded([error] { std::rethrow_exception(error); });
+        }
+        typedMeanwhile = holder.keys();
     }
     m_showingErrors = false;
     if (!box || !isVisible())
@@ -292,6 +346,7 @@ void TfrmOptions::showPendingErrors()
         box->lineEdit()->setSelection(selectionStart, selectionLength);
     else
         box->lineEdit()->setCursorPosition(cursor);
+    deliverKeys(box->lineEdit(), typedMeanwhile);
 }
 
 void TfrmOptions::showEvent(QShowEvent* event)

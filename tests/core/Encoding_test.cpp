@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 
 namespace {
@@ -42,6 +43,27 @@ std::string allBytes()
         bytes += static_cast<char>(b);
     return bytes;
 }
+
+// ASCII bytes of every value from 0x00 to 0x7F, run long.
+std::string asciiRun(std::size_t length)
+{
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i)
+        run += static_cast<char>(i * 37 % 0x80);
+    return run;
+}
+
+// Runs of 0..40 ASCII bytes, each followed by one byte from 0x80..0xFF.
+std::string mixedWindows1252Text(std::size_t runs)
+{
+    std::mt19937 random(1997);
+    std::string text;
+    for (std::size_t i = 0; i < runs; ++i) {
+        text += asciiRun(random() % 41);
+        text += static_cast<char>(0x80 + random() % 0x80);
+    }
+    return text;
+}
 }
 
 TEST(Encoding, DetectsStrictUtf8)
@@ -79,4 +101,36 @@ TEST(Encoding, DecodesByDetectedEncoding)
 {
     EXPECT_EQ(DecodeToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(DecodeToUtf8("caf\xE9"), "caf\xC3\xA9");
+}
+
+// A non-ASCII character after a run of every length up to 40 lands on each place in an
+// eight-byte word, and the tails take the rest of the text through both whole words and single bytes.
+TEST(Encoding, AsciiRunsEndAtAnyByte)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string run = asciiRun(length);
+        for (const std::string tail : {"", "z", "0123456789abcdefghij"}) {
+            EXPECT_EQ(DetectEncoding(run + "\xC3\xA9" + tail), TextEncoding::Utf8) << length;
+            EXPECT_EQ(DetectEncoding(run + "\xE9" + tail), TextEncoding::Windows1252) << length;
+            EXPECT_EQ(Windows1252ToUtf8(run + "\xE9" + tail), run + "\xC3\xA9" + tail) << length;
+            EXPECT_EQ(Utf8ToWindows1252(run + "\xC3\xA9" + tail), run + "\xE9" + tail) << length;
+            EXPECT_EQ(Utf8ToWindows1252(run + "\xFF" + tail), run + "?" + tail) << length;
+        }
+        EXPECT_EQ(DetectEncoding(run), TextEncoding::Utf8) << length;
+        EXPECT_EQ(DetectEncoding(run + "\xE2\x82"), TextEncoding::Windows1252) << length;
+    }
+}
+
+TEST(Encoding, LongTextConvertsLikeItsBytesOneByOne)
+{
+    const std::string bytes = mixedWindows1252Text(5000);
+    std::string expected;
+    for (const char byte : bytes)
+        expected += Windows1252ToUtf8(std::string(1, byte));
+    const std::string utf8 = Windows1252ToUtf8(bytes);
+    EXPECT_EQ(utf8, expected);
+    EXPECT_EQ(DetectEncoding(utf8), TextEncoding::Utf8);
+    EXPECT_EQ(Utf8ToWindows1252(utf8), bytes);
+    EXPECT_EQ(DecodeToUtf8(bytes), expected);
+    EXPECT_EQ(DecodeToUtf8(utf8), utf8);
 }

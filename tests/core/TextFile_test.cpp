@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <string>
+#include <string_view>
 
 namespace {
 struct LineEndCase {
@@ -24,6 +27,42 @@ const std::array lineEndCases = {
     LineEndCase{"empty", "", ""},
     LineEndCase{"only cr", "\r", "\n"},
 };
+
+// The line-end rules one byte at a time, to hold the fast versions to.
+std::string lineEndsToLfByteByByte(std::string_view bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += bytes[i] == '\r' ? '\n' : bytes[i];
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return text;
+}
+
+std::string lfToCrLfByteByByte(std::string_view text)
+{
+    std::string bytes;
+    for (const char c : text)
+        bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return bytes;
+}
+
+constexpr std::array<std::string_view, 5> lineEnds = {"\r", "\n", "\r\n", "\n\r", "\r\r\n"};
+
+// Lines of 0..40 bytes, some with a high byte, each ended by one of the line ends above.
+std::string mixedLines(std::size_t lines)
+{
+    std::mt19937 random(1997);
+    std::string bytes;
+    for (std::size_t i = 0; i < lines; ++i) {
+        bytes += std::string(random() % 41, 'x');
+        if (random() % 4 == 0)
+            bytes += '\xE9';
+        bytes += lineEnds[random() % lineEnds.size()];
+    }
+    return bytes;
+}
 
 struct NameCase {
     const char* name;
@@ -59,6 +98,29 @@ TEST(TextFile, SavesCrLfBetweenLinesOnly)
     EXPECT_EQ(LfToCrLf(""), "");
     const std::string crlfFile = "[0101]\r\nLine \xE9\r\n[end]\r\n";
     EXPECT_EQ(LfToCrLf(LineEndsToLf(crlfFile)), crlfFile);
+}
+
+TEST(TextFile, LineEndsAfterRunsOfAnyLength)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string run(length, 'x');
+        for (const std::string_view end : lineEnds) {
+            for (const std::string tail : {"", "y", "0123456789abcdefghij"}) {
+                const std::string bytes = run + std::string(end) + tail;
+                EXPECT_EQ(LineEndsToLf(bytes), lineEndsToLfByteByByte(bytes)) << length << " " << bytes;
+                EXPECT_EQ(LfToCrLf(bytes), lfToCrLfByteByByte(bytes)) << length << " " << bytes;
+            }
+        }
+    }
+}
+
+TEST(TextFile, LongTextKeepsTheLineEndRules)
+{
+    const std::string bytes = mixedLines(5000);
+    const std::string text = LineEndsToLf(bytes);
+    EXPECT_EQ(text, lineEndsToLfByteByByte(bytes));
+    EXPECT_EQ(LfToCrLf(text), lfToCrLfByteByByte(text));
+    EXPECT_EQ(LfToCrLf(bytes), lfToCrLfByteByByte(bytes));
 }
 
 TEST(TextFile, NameRules)

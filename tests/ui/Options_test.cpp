@@ -316,6 +316,35 @@ TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
+// Types on while each error box is up, as a quick typist does: those keys reach the error box.
+class TypingOnDuringTheBox : public FakeDialogs {
+public:
+    void showError(const QString& message) override
+    {
+        FakeDialogs::showError(message);
+        if (typeAhead.isEmpty())
+            return;
+        const QString letter = typeAhead.left(1);
+        typeAhead.remove(0, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QString typeAhead;
+};
+
+TEST_F(OptionsDialog, KeysTypedWhileTheErrorBoxIsUpAreNotLost)
+{
+    TypingOnDuringTheBox typist;
+    typist.typeAhead = QStringLiteral("ed");
+    open();
+    type(frmOptions->ComboBox1, QStringLiteral("r"));
+    for (int round = 0; round < 3; ++round)
+        settle();
+    EXPECT_EQ(typist.errors, QStringList({notANumber("clr"), notANumber("clre")}));
+    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("red"));
+    EXPECT_EQ(AppSettings.MainColor, 255);
+}
+
 TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
 {
     AppSettings.MainColor = 0x00123456;
