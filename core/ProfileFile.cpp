@@ -90,25 +90,31 @@ std::optional<std::size_t> sectionEnd(const std::vector<std::string>& lines, std
     return *last + 1;
 }
 
-std::string readFile(const std::string& path)
+// The file's bytes: empty when there is no such file, nothing when it is there but cannot be read.
+std::optional<std::string> readFile(const std::string& path)
 {
     std::string bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return bytes;
+        return std::nullopt;
+    }
     char block[65536];
+    bool failed = false;
     for (;;) {
         const ssize_t got = read(fd, block, sizeof block);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            if (got < 0)
-                bytes.clear();
+            failed = got < 0;
             break;
         }
         bytes.append(block, static_cast<std::size_t>(got));
     }
     close(fd);
+    if (failed)
+        return std::nullopt;
     return bytes;
 }
 
@@ -160,7 +166,10 @@ ProfileFile::ProfileFile(std::string path, std::string displayName)
     : m_path(std::move(path))
     , m_displayName(std::move(displayName))
 {
-    const std::string bytes = readFile(m_path);
+    const std::optional<std::string> read = readFile(m_path);
+    // A file that is there but cannot be read reads as empty; writing it would lose its contents.
+    m_readable = read.has_value();
+    const std::string bytes = read.value_or(std::string());
     const std::size_t firstLf = bytes.find('\n');
     if (firstLf != std::string::npos && firstLf > 0 && bytes[firstLf - 1] == '\r')
         m_lineEnd = "\r\n";
@@ -193,7 +202,7 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const Exception failure("Unable to write to " + m_displayName);
-    if (value.find_first_of("\r\n") != std::string_view::npos)
+    if (!m_readable || value.find_first_of("\r\n") != std::string_view::npos)
         throw failure;
     std::vector<std::string> lines = m_lines;
     const std::string entry = std::string(key) + "=" + std::string(value);

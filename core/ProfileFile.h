@@ -38,4 +38,5 @@ private:
     std::string m_displayName;
     std::vector<std::string> m_lines; // each with its own line end; the last may have none
     std::string m_lineEnd = "\n";
+    bool m_readable = true;
 };

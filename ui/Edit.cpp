@@ -102,6 +102,17 @@ protected:
         if (source && source->hasText())
             TextArea::insertFromMimeData(source);
     }
+
+    // Qt's Shift+Enter puts a line separator inside the line, which a save would write as that
+    // character rather than as a line end.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
+            insertPlainText(QStringLiteral("\n"));
+            return;
+        }
+        TextArea::keyPressEvent(event);
+    }
 };
 
 // Always present, usable only when there is something to scroll.

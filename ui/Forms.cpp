@@ -212,7 +212,7 @@ void placeOuter(QWidget* window, const TBounds& bounds, const QMargins& frame)
 
 // The frame of a window is known only once the window system has put one around it, after the
 // window is first shown: until then, each change of the frame places the window again, so its
-// bounds stay outer bounds.
+// bounds stay outer bounds. A window shown maximized is placed when it is first restored.
 class PlaceWhenFramed : public QObject {
 public:
     PlaceWhenFramed(QWidget* window, const TBounds& bounds) : QObject(window), m_bounds(bounds)
@@ -232,7 +232,7 @@ protected:
             m_frame = frame;
             placeOuter(window, m_bounds, frame);
         }
-        if (!frame.isNull()) {
+        if (!frame.isNull() && stateOf(window) == TWindowState::Normal) {
             window->removeEventFilter(this);
             deleteLater();
         }

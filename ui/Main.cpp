@@ -150,7 +150,7 @@ void TfrmMain::ApplyMainSettings()
 {
     setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
     Memo1->setColor(AppSettings.MainColor);
-    Memo1->setFontFace(fromBytes(AppSettings.MainFont.substr(0, 31)));
+    Memo1->setFontFace(fromBytes(AppSettings.MainFont));
     Memo1->setFontColor(AppSettings.MainFontColor);
     Memo1->setFontSize(AppSettings.MainFontSize);
     if (AppSettings.MainMaximized)
@@ -266,11 +266,12 @@ QString MonthName(unsigned month)
     return QString::fromLatin1(names[month - 1]);
 }
 
-TimeFormat localeTimeFormat()
+TimeFormat localeTimeFormat(const QLocale& locale)
 {
     TimeFormat format;
-    const QLocale locale = QLocale::system();
-    const QString pattern = locale.timeFormat(QLocale::LongFormat);
+    // The short pattern is the locale's plain hours-and-minutes form; the long one may spell the
+    // units out ("H時mm分ss秒"), which holds no separator.
+    const QString pattern = locale.timeFormat(QLocale::ShortFormat);
     const qsizetype hours = pattern.indexOf(QRegularExpression(QStringLiteral("[hH]")));
     if (hours < 0)
         return format;   // the locale gives no answer: the fall-backs stand

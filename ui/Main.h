@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "ui/Forms.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -87,5 +88,5 @@ struct TimeFormat {
     QString am = QStringLiteral("am");
     QString pm = QStringLiteral("pm");
 };
-TimeFormat localeTimeFormat();   // from the system's default locale, with the fall-backs above
+TimeFormat localeTimeFormat(const QLocale& locale = QLocale::system());   // with the fall-backs above
 QString formatTime(const TimeFormat& format, int hour, int minute, int second);

@@ -358,6 +358,17 @@ void TfrmOptions::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// No button is the dialog's default: Enter presses only a button that has the focus, which
+// handles it itself, so Enter in a colour box or on the check box saves nothing and closes nothing.
+void TfrmOptions::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TfrmOptions::done(int result)
 {
     runGuarded([this] { FormClose(); });

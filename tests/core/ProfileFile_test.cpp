@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -261,4 +264,33 @@ TEST(ProfileFileFailure, UnwritablePlacesRaiseTheWriteError)
     EXPECT_EQ(folder.listing(), "Quillday97.ini\nplain\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("Quillday97.ini")));
     EXPECT_EQ(folder.read("plain"), "not a folder");
+}
+
+TEST(ProfileFileAccess, AFileThatCannotBeReadIsNeverReplaced)
+{
+    TempFolder folder;
+    const std::string mine = "[Mine]\nKeep=this\n";
+    folder.write("Quillday97.ini", mine);
+    const std::string path = folder.file("Quillday97.ini");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    // Root reads through any permission, so the profile is opened as an unprivileged user.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(3);
+        try {
+            ProfileFile profile(path, "Quillday97.ini");
+            profile.WriteString("Properties", "VerseName", "Verse.txt");
+            _exit(1);
+        } catch (const Exception& error) {
+            _exit(std::string(error.what()) == "Unable to write to Quillday97.ini" ? 0 : 2);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(path.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: another message, 3: could not drop root";
+    EXPECT_EQ(folder.read("Quillday97.ini"), mine);
 }

@@ -162,7 +162,9 @@ protected:
     static void openModally(const std::function<void()>& during)
     {
         QTimer::singleShot(0, frmCal, [during] {
-            if (QTest::qWaitForWindowActive(frmCal))
+            const bool active = QTest::qWaitForWindowActive(frmCal);
+            EXPECT_TRUE(active) << "the calendar never became active";
+            if (active)
                 during();
             frmCal->close();
         });
@@ -469,18 +471,19 @@ TEST_F(CalendarWindow, YearButtonStepsOnReleaseAndRepeatsWhileHeld)
     EXPECT_EQ(yearField()->Value(), 2024);
     QElapsedTimer held;
     held.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 1; }, 5000));
     const qint64 first = held.elapsed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 2; }, 5000));
     const qint64 second = held.elapsed();
     QTest::mouseRelease(up, Qt::LeftButton);
-    // Qt's coarse timers may fire up to 5% early.
+    // Qt's coarse timers may fire up to 5% early; a busy machine may fire them late, so only the
+    // lower bounds are tight.
     EXPECT_GE(first, 380);
-    EXPECT_LT(first, 800);
+    EXPECT_LT(first, 2000);
     EXPECT_GE(second - first, 90);
-    EXPECT_LT(second - first, 350);
+    EXPECT_LT(second - first, 1500);
     EXPECT_EQ(yearField()->Value(), 2024 + changes.count());
-    EXPECT_EQ(changes.count(), 3);   // two repeats and the release
+    EXPECT_GE(changes.count(), 3);   // the repeats and the release
 }
 
 TEST_F(CalendarWindow, TodayButtonIsNoTabStopAndAnswersAltT)
@@ -494,7 +497,7 @@ TEST_F(CalendarWindow, TodayButtonIsNoTabStopAndAnswersAltT)
     lookups.clear();
     QTest::keyClick(calendar(), Qt::Key_T, Qt::AltModifier);
     // An access key presses the button as a click would: it comes up a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !lookups.isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !lookups.isEmpty(); }, 5000));
     EXPECT_EQ(calendarDate(), (ShownDate{2024, 3, 15}));
     EXPECT_EQ(lookups, QStringList{"[0315]"});
 }

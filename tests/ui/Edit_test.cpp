@@ -770,6 +770,16 @@ TEST_F(Editor, TabInsertsNothing)
     EXPECT_FALSE(modified());
 }
 
+TEST_F(Editor, ShiftEnterBreaksTheLineLikeEnter)
+{
+    folder.write("Verse.txt", "onetwo");
+    activate();
+    select(3, 3);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    trigger("Save1");
+    expectFile("Verse.txt", "one\r\ntwo");
+}
+
 TEST_F(Editor, SelectionIsHiddenWhileTheAreaHasNoFocus)
 {
     folder.write("Verse.txt", "one two three");

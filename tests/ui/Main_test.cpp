@@ -111,6 +111,27 @@ TEST_F(MainWindow, AppliesTheSavedGeometryColoursAndFont)
     EXPECT_EQ(frmMain->Memo1->font().pointSize(), 14);
 }
 
+TEST_F(MainWindow, CutsALongFaceNameToThirtyOneCharacters)
+{
+    struct Case {
+        const char* name;
+        QByteArray saved;
+        QString shown;
+    };
+    const QString thirty(30, QLatin1Char('A'));
+    const Case cases[] = {
+        {"Windows-1252", thirty.toLatin1() + "\xe9tc", thirty + QChar(0xe9)},
+        {"UTF-8, the 31st character in two bytes", thirty.toLatin1() + "\xc3\xa9tc", thirty + QChar(0xe9)},
+    };
+    for (const Case& c : cases) {
+        writeProfile("[Properties]\nMainFont=" + c.saved + "\n");
+        create();
+        EXPECT_EQ(frmMain->Memo1->font().family().toStdString(), c.shown.toStdString()) << c.name;
+        delete frmMain;
+        frmMain = nullptr;
+    }
+}
+
 TEST_F(MainWindow, MaximizedBeforeTheFirstShowAppearsMaximized)
 {
     writeProfile("[Properties]\nMaximized=1\n");
@@ -241,6 +262,30 @@ TEST(TimeFormatting, FollowsTheFourLocaleSettings)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTime(c.format, c.hour, c.minute, c.second), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST(TimeFormatting, ReadsTheFourSettingsOfRealLocales)
+{
+    struct Case {
+        const char* locale;
+        const char* afternoon;   // 15:15:09
+        const char* morning;     // 09:00:00
+    };
+    const Case cases[] = {
+        {"en_US", "3:15:09 PM", "9:00:00 AM"},
+        {"de_DE", "15:15:09", "09:00:00"},
+        {"fr_FR", "15:15:09", "09:00:00"},
+        {"en_GB", "15:15:09", "09:00:00"},
+        {"ja_JP", "15:15:09", "9:00:00"},   // the long pattern spells out 時 and 分; the separator is ":"
+        {"ko_KR", "3:15:09 \uc624\ud6c4", "9:00:00 \uc624\uc804"},
+        {"fi_FI", "15.15.09", "9.00.00"},
+        {"C", "15:15:09", "09:00:00"},
+    };
+    for (const Case& c : cases) {
+        const TimeFormat format = localeTimeFormat(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(formatTime(format, 15, 15, 9).toStdString(), c.afternoon) << c.locale;
+        EXPECT_EQ(formatTime(format, 9, 0, 0).toStdString(), c.morning) << c.locale;
+    }
 }
 
 TEST_F(MainWindow, CloseSavesTheSettingsInOrderWhenAsked)

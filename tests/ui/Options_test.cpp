@@ -509,6 +509,25 @@ TEST_F(OptionsDialog, SaveNowWritesSaveOnExitAsItStoodAndClosingAppliesTheCheckB
     EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
 }
 
+TEST_F(OptionsDialog, EnterPressesOnlyTheFocusedButton)
+{
+    open();
+    const std::pair<const char*, QWidget*> places[] = {
+        {"colour box", frmOptions->ComboBox1->lineEdit()},
+        {"check box", frmOptions->CheckBox1},
+    };
+    for (const auto& [name, place] : places) {
+        place->setFocus();
+        QTest::keyClick(place, Qt::Key_Return);
+        EXPECT_TRUE(frmOptions->isVisible()) << name;
+        EXPECT_FALSE(QFile::exists(testProfilePath())) << name;
+    }
+    frmOptions->Button3->setFocus();
+    QTest::keyClick(frmOptions->Button3, Qt::Key_Return);
+    EXPECT_TRUE(QFile::exists(testProfilePath()));
+    EXPECT_TRUE(frmOptions->isVisible());
+}
+
 TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
 {
     ScratchFolder folder;
