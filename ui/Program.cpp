@@ -69,13 +69,17 @@ void createWindows()
     SetSettingsWindows(frmMain, frmCal);
 }
 
-void showFatalError(const std::exception& error)
+QString fatalErrorText(const std::exception& error)
 {
     const char* kind = typeid(error) == typeid(EOutOfResources) ? "EOutOfResources" : "Exception";
-    const QString text = QStringLiteral("Exception %1 in module %2.\n%3.")
-                             .arg(QString::fromLatin1(kind),
-                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                  QString::fromUtf8(error.what()));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    return QStringLiteral("Exception %1 in module %2.\n%3.")
+        .arg(QString::fromLatin1(kind), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+             QString::fromUtf8(error.what()));
+}
+
+void showFatalError(const std::exception& error)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), fatalErrorText(error),
+                    QMessageBox::Ok);
     box.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 
 // The steps of the program entry, shared with the start-up benchmark.
@@ -12,5 +14,7 @@ void useConfigFolder();
 void useFontSubstitutes();
 // Creates every window, hidden, in the program's order; throws when one cannot be made.
 void createWindows();
-// The fatal box for an error that leaves the program entry.
+// The fatal box for an error that leaves the program entry: the kind of error and the program
+// file, then the message on a line of its own.
+QString fatalErrorText(const std::exception& error);
 void showFatalError(const std::exception& error);

@@ -1,8 +1,10 @@
 #include "core/Clock.h"
+#include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/Verse.h"
 #include "support/Support.h"
 #include "ui/Main.h"
+#include "ui/Program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +230,12 @@ TEST_F(MainWindow, SystemColoursFollowThePalette)
     const QColor shown = frmMain->Memo1->palette().color(QPalette::Base);
     QApplication::setPalette(original);
     EXPECT_EQ(shown, QColor(12, 34, 56));
+}
+
+TEST(FatalError, NamesTheKindTheProgramAndTheMessage)
+{
+    EXPECT_EQ(fatalErrorText(EOutOfResources("Not enough timers available")),
+              QStringLiteral("Exception EOutOfResources in module Main_test.\nNot enough timers available."));
 }
 
 TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
