@@ -36,6 +36,15 @@ do
 done
 [ -x "$prefix/bin/quillday97" ] || fail "bin/quillday97 is not executable"
 
+# A library search path would let a library dropped in some folder load into the programs; an
+# empty entry in it means the current folder.
+for program in "$prefix/bin/quillday97" "$prefix/bin/quillday97-verse" "$build/ui/quillday97" \
+    "$build/tools/quillday97-verse"; do
+    if readelf -d "$program" | grep -E 'R(UN)?PATH'; then
+        fail "$program has a library search path"
+    fi
+done
+
 launcher=$prefix/share/applications/$id.desktop
 autostart=$prefix/share/quillday97/autostart/$id.desktop
 grep -qx "Exec=quillday97" "$launcher" || fail "the launcher does not start quillday97"
