@@ -132,10 +132,10 @@ int main(int argc, char** argv)
     std::size_t problems = 0;
     std::vector<Series> series{
         {"memchr line count", [&] { return countLines(path); }, {}},
-        {"lookup, missing key", [&] { return ReadVerseLines(path, "[0000]").size(); }, {}},
-        {"check", [&] { return CheckVerseFile(path, [](const VerseFinding&) {})->problems; }, {}},
+        {"lookup, missing key", [&] { return ReadVerseLines(path, FileKinds::Regular, "[0000]").size(); }, {}},
+        {"check", [&] { return CheckVerseFile(path, FileKinds::Regular, [](const VerseFinding&) {})->problems; }, {}},
     };
-    CheckVerseFile(path, [&problems](const VerseFinding& finding) {
+    CheckVerseFile(path, FileKinds::Regular, [&problems](const VerseFinding& finding) {
         ++problems;
         std::printf("finding: %zu: %s\n", finding.line, finding.text.c_str());
     });

@@ -2,14 +2,10 @@
 
 #include "core/Ascii.h"
 #include "core/Errors.h"
+#include "core/Files.h"
 #include "core/Integer.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr std::size_t maxValueLength = 1023;
@@ -89,87 +85,16 @@ std::optional<std::size_t> sectionEnd(const std::vector<std::string>& lines, std
         return std::nullopt;
     return *last + 1;
 }
-
-// The file's bytes: empty when there is no such file, nothing when it is there but cannot be read.
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::string bytes;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return bytes;
-        return std::nullopt;
-    }
-    char block[65536];
-    bool failed = false;
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    if (failed)
-        return std::nullopt;
-    return bytes;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// A symbolic link stays a link: the file it points at is the one replaced.
-std::string resolvedPath(const std::string& path)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
-}
-
-// The new content goes to a temporary file in the same folder, reaches the disk, and only then
-// takes the old file's place, so the profile is always either the old one or the new one, whole.
-bool replaceFile(const std::string& path, std::string_view bytes)
-{
-    const std::string target = resolvedPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    const bool keepMode = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    bool ok = (!keepMode || fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
-}
 }
 
 ProfileFile::ProfileFile(std::string path, std::string displayName)
     : m_path(std::move(path))
     , m_displayName(std::move(displayName))
 {
-    const std::optional<std::string> read = readFile(m_path);
+    const WholeFile read = ReadWholeFile(m_path);
     // A file that is there but cannot be read reads as empty; writing it would lose its contents.
-    m_readable = read.has_value();
-    const std::string bytes = read.value_or(std::string());
+    m_readable = read.status != WholeFile::Status::Unreadable;
+    const std::string& bytes = read.bytes;
     const std::size_t firstLf = bytes.find('\n');
     if (firstLf != std::string::npos && firstLf > 0 && bytes[firstLf - 1] == '\r')
         m_lineEnd = "\r\n";
@@ -228,7 +153,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     std::string bytes;
     for (const auto& line : lines)
         bytes += line;
-    if (!replaceFile(m_path, bytes))
+    if (!ReplaceFile(m_path, bytes))
         throw failure;
     m_lines = std::move(lines);
 }

@@ -1,10 +1,5 @@
 #include "core/TextFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 std::string LineEndsToLf(std::string_view bytes)
 {
     std::string text;
@@ -46,19 +41,4 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext)
     if (found != std::string_view::npos && name[found] == '.')
         name = name.substr(0, found);
     return std::string(name) + std::string(ext);
-}
-
-bool RenameNoReplace(const std::string& oldName, const std::string& newName)
-{
-    if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // Filesystems without the flag: a hard link refuses an existing name just the same.
-    if (link(oldName.c_str(), newName.c_str()) != 0)
-        return false;
-    if (unlink(oldName.c_str()) == 0)
-        return true;
-    unlink(newName.c_str());
-    return false;
 }

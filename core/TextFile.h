@@ -13,6 +13,3 @@ std::string BareFileName(std::string_view name);
 // From the end, the first '.' or '/': a dot is replaced with ext, otherwise ext is appended.
 std::string ChangeFileExt(std::string_view name, std::string_view ext);
 
-// Renames without ever replacing a file: false, and nothing changed, when newName exists or
-// oldName does not.
-bool RenameNoReplace(const std::string& oldName, const std::string& newName);

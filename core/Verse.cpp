@@ -37,9 +37,9 @@ VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
     return result;
 }
 
-VerseLines ReadVerseLines(const std::string& fileName, std::string_view key)
+VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key)
 {
-    FileSource file(fileName);
+    FileSource file(fileName, kinds);
     if (!file.isOpen())
         return {};
     VerseScanner scanner(file);
@@ -74,5 +74,5 @@ VerseLines ReadCurrentVerse()
     // An empty name would mean standard input; a desktop program must never wait on it.
     if (AppSettings.VerseName.empty())
         return {};
-    return ReadVerseLines(AppSettings.VerseName, VerseKey);
+    return ReadVerseLines(AppSettings.VerseName, FileKinds::Regular, VerseKey);
 }

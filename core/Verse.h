@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Files.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,8 +12,8 @@ class VerseScanner;
 using VerseLines = std::vector<std::string>;
 
 // The lines the display shows for key (a key line such as "[0101]") in the verse file fileName;
-// empty when the file cannot be opened.
-VerseLines ReadVerseLines(const std::string& fileName, std::string_view key);
+// empty when the file cannot be opened or is not of the kinds taken.
+VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key);
 
 // One lookup over a scanner: the search for the key line, then the copy up to "[end]".
 // The line numbers are 0 unless the scanner counts lines.
@@ -33,5 +35,6 @@ extern std::string VerseKey;
 void MakeVerseKey();
 void SetTodayKey();
 
-// The lookup behind LoadVerse: AppSettings.VerseName and VerseKey. An empty name reads nothing.
+// The lookup behind LoadVerse: AppSettings.VerseName and VerseKey, regular files only. An empty
+// name reads nothing.
 VerseLines ReadCurrentVerse();

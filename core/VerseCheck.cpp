@@ -349,9 +349,10 @@ VerseCheckSummary CheckVerse(VerseScanner& scanner, const VerseFindingSink& sink
     return Checker(scanner, sink).run();
 }
 
-std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, const VerseFindingSink& sink)
+std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, FileKinds kinds,
+                                                const VerseFindingSink& sink)
 {
-    FileSource file(fileName);
+    FileSource file(fileName, kinds);
     if (!file.isOpen())
         return std::nullopt;
     VerseScanner scanner(file, VerseScanner::Lines::Counted);

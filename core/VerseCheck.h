@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Files.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -50,5 +52,6 @@ struct VerseCheckSummary {
 // One pass of the reader's own steps over the text of a scanner that counts lines; findings
 // reach sink in line order.
 VerseCheckSummary CheckVerse(VerseScanner& scanner, const VerseFindingSink& sink);
-// Nothing when the file cannot be opened.
-std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, const VerseFindingSink& sink);
+// Nothing when the file cannot be opened or is not of the kinds taken.
+std::optional<VerseCheckSummary> CheckVerseFile(const std::string& fileName, FileKinds kinds,
+                                                const VerseFindingSink& sink);

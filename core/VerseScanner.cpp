@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,14 +40,8 @@ bool hasLoneLineFeed(const char* begin, const char* end, char before)
 }
 }
 
-FileSource::FileSource(const std::string& fileName)
+FileSource::FileSource(const std::string& fileName, FileKinds kinds) : m_fd(OpenForReading(fileName, kinds))
 {
-    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode))) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
 }
 
 FileSource::~FileSource()
@@ -77,10 +69,11 @@ std::size_t MemorySource::read(char* buffer, std::size_t size)
     return count;
 }
 
-VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSize)
+VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSize, std::size_t maxLineLength)
     : m_source(source),
       m_countLines(lines == Lines::Counted),
       m_blockSize(std::max<std::size_t>(blockSize, 1)),
+      m_maxLineLength(std::max<std::size_t>(maxLineLength, 1)),
       m_block(new char[m_blockSize])
 {
 }
@@ -142,19 +135,28 @@ std::string_view VerseScanner::readLineAnyhow()
         const auto* cr = static_cast<const char*>(std::memchr(m_pos, '\r', m_end - m_pos));
         if (!cr) {
             countLineFeeds(m_pos, m_end);
-            m_carry.append(m_pos, m_end);
+            keep(m_pos, m_end);
             m_pos = m_end;
             continue;
         }
         countLineFeeds(m_pos, cr);
-        std::string_view line(m_pos, cr - m_pos);
-        if (!m_carry.empty())
-            line = m_carry.append(line);
+        std::string_view line(m_pos, std::min<std::size_t>(cr - m_pos, m_maxLineLength));
+        if (!m_carry.empty()) {
+            keep(m_pos, cr);
+            line = m_carry;
+        }
         m_pos = cr + 1;
         m_afterCr = true;
         m_line += m_lineFeedsInLine + 1;
         return line;
     }
+}
+
+// The part of a line that runs across blocks, up to the line bound.
+void VerseScanner::keep(const char* from, const char* to)
+{
+    const std::size_t room = m_maxLineLength - m_carry.size();
+    m_carry.append(from, std::min<std::size_t>(to - from, room));
 }
 
 bool VerseScanner::skipBlanksAnyhow()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Files.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -20,10 +23,11 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
-// A file opened for reading by name; a folder is a file that cannot be opened.
+// A file opened for reading by name; a file of another kind than those taken (a folder, say) is a
+// file that cannot be opened.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(const std::string& fileName);
+    FileSource(const std::string& fileName, FileKinds kinds);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -47,17 +51,23 @@ private:
 
 // The verse file's two reading steps over a stream of bytes, read front to back in blocks.
 // Lines end with CR LF or a lone CR; the first Ctrl-Z (0x1A) ends the text; a blank is any
-// byte from 0x00 to 0x20 except 0x1A. Memory stays at one block plus the longest line.
+// byte from 0x00 to 0x20 except 0x1A. Memory stays at one block plus one line's bound.
 class VerseScanner {
 public:
     static constexpr std::size_t DefaultBlockSize = 64 * 1024;
+    // A line keeps at most this many bytes; the rest of a longer one is read past, not kept. A
+    // verse line is a sentence or two: a mebibyte is a thousand pages of them, so no verse is ever
+    // cut, while a text without a CR (LF line ends, a stream of zeros from a pipe), which reads as
+    // one endless line, cannot take the memory with it. No key or end line is that long.
+    static constexpr std::size_t DefaultMaxLineLength = 1024 * 1024;
     // Line numbers cost a second look at every line, which only the check needs.
     enum class Lines { Uncounted, Counted };
 
-    explicit VerseScanner(ByteSource& source, Lines lines = Lines::Uncounted, std::size_t blockSize = DefaultBlockSize);
+    explicit VerseScanner(ByteSource& source, Lines lines = Lines::Uncounted, std::size_t blockSize = DefaultBlockSize,
+                          std::size_t maxLineLength = DefaultMaxLineLength);
 
-    // The next line without its line end; the empty text at the end of the text.
-    // The view stays valid until the next call of ReadLine or SkipBlanks.
+    // The next line without its line end, cut to the line bound; the empty text at the end of the
+    // text. The view stays valid until the next call of ReadLine or SkipBlanks.
     std::string_view ReadLine();
     // Moves past blanks, line ends included; true when only blanks remained to the end of the text.
     bool SkipBlanks();
@@ -77,6 +87,7 @@ public:
 private:
     const char* afterLineEnd() const { return m_pos + (m_afterCr && m_pos != m_end && *m_pos == '\n'); }
     std::string_view readLineAnyhow();
+    void keep(const char* from, const char* to);
     bool skipBlanksAnyhow();
     bool refill();
     void takeLineFeedAfterCr();
@@ -86,6 +97,7 @@ private:
     ByteSource& m_source;
     bool m_countLines;
     std::size_t m_blockSize;
+    std::size_t m_maxLineLength;
     std::unique_ptr<char[]> m_block;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
@@ -114,7 +126,7 @@ inline std::string_view VerseScanner::ReadLine()
             m_afterCr = true;
             m_lineFeedsInLine = 0;
             ++m_line;
-            return {start, static_cast<std::size_t>(m_pos - 1 - start)};
+            return {start, std::min<std::size_t>(m_pos - 1 - start, m_maxLineLength)};
         }
     }
     return readLineAnyhow();

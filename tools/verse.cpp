@@ -32,7 +32,7 @@ std::string keyLineOf(std::string_view argument)
 
 int printVerse(const std::string& fileName, const std::string& key)
 {
-    for (const std::string& line : ReadVerseLines(fileName, key))
+    for (const std::string& line : ReadVerseLines(fileName, FileKinds::RegularOrPipe, key))
         writeLine(line);
     return 0;
 }
@@ -44,7 +44,7 @@ std::string counted(std::size_t count, const char* noun)
 
 int check(const std::string& fileName)
 {
-    const auto summary = CheckVerseFile(fileName, [&fileName](const VerseFinding& finding) {
+    const auto summary = CheckVerseFile(fileName, FileKinds::RegularOrPipe, [&fileName](const VerseFinding& finding) {
         writeLine(fileName + ":" + std::to_string(finding.line) + ": " + finding.text);
     });
     if (!summary) {

@@ -1,6 +1,7 @@
 #include "ui/Edit.h"
 
 #include "core/Errors.h"
+#include "core/Files.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
 
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -430,27 +430,19 @@ void TfrmEdit::TempToBackup()
 
 void TfrmEdit::loadFromFile(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    const WholeFile file = ReadWholeFile(nameBytes(name));
+    if (file.status != WholeFile::Status::Read)
         throw Exception("Cannot open file " + name.toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception("Cannot open file " + name.toStdString());
-    const TextEncoding encoding = DetectEncoding(viewOf(bytes));
-    RichEdit1->setPlainText(decodeText(viewOf(bytes), encoding));
+    const TextEncoding encoding = DetectEncoding(file.bytes);
+    RichEdit1->setPlainText(decodeText(file.bytes, encoding));
     m_encoding = encoding;
     caretToStart();
     RichEdit1->document()->setModified(false);
 }
 
-// QSaveFile writes beside the target and renames over it only once the text is complete, so a
-// full disk or a crash leaves the old file whole.
 void TfrmEdit::saveToFile(const QString& name) const
 {
-    const std::string bytes = encodeText(RichEdit1->document()->toRawText(), m_encoding);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.commit())
+    if (!ReplaceFile(nameBytes(name), encodeText(RichEdit1->document()->toRawText(), m_encoding)))
         throw Exception("Cannot create file " + name.toStdString());
 }
 

@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 
 #include "TempFolder.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/Stuck.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +295,41 @@ TEST(ProfileFileAccess, AFileThatCannotBeReadIsNeverReplaced)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: another message, 3: could not drop root";
     EXPECT_EQ(folder.read("Quillday97.ini"), mine);
+}
+
+// Something that is not a file, where the profile should be, reads as defaults at once and is
+// never replaced by a write.
+TEST(ProfileFileAccess, AFifoOrADeviceReadsAsDefaultsAndIsNeverReplaced)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero.ini"));
+    const StuckGuard guard(10, "a profile that is a FIFO or /dev/zero");
+    for (const char* name : {"fifo", "zero.ini"}) {
+        SCOPED_TRACE(name);
+        ProfileFile profile(folder.file(name), "Quillday97.ini");
+        EXPECT_EQ(profile.ReadInteger("Properties", "MainFontSize", 10), 10);
+        expectWriteFailure(profile);
+    }
+    EXPECT_EQ(folder.listing(), "fifo\nzero.ini\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("fifo")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
+}
+
+TEST(ProfileFileAccess, AWriteOnAFullDiskRaisesTheErrorAndKeepsTheFile)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const std::string mine = std::string(sample) + "[Mine]\n" + std::string(20000, 'k') + "=kept\n";
+    disk.write("Quillday97.ini", mine);
+    disk.fill();
+    ProfileFile profile(disk.file("Quillday97.ini"), "Quillday97.ini");
+    expectWriteFailure(profile);
+    EXPECT_EQ(disk.read("Quillday97.ini"), mine);
+    EXPECT_EQ(disk.listing(), ".filler\nQuillday97.ini\n");
+    disk.makeRoom();
+    profile.WriteString("Properties", "VerseName", "Verse.txt");
+    EXPECT_EQ(profile.ReadString("Properties", "VerseName", ""), "Verse.txt");
+    EXPECT_EQ(ProfileFile(disk.file("Quillday97.ini"), "").ReadString("Properties", "VerseName", ""), "Verse.txt");
 }

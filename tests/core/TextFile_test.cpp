@@ -1,7 +1,5 @@
 #include "core/TextFile.h"
 
-#include "TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -130,30 +128,4 @@ TEST(TextFile, NameRules)
         EXPECT_EQ(ChangeFileExt(c.fileName, ".tmp"), c.tmp) << c.name;
     }
     EXPECT_EQ(ChangeFileExt("Verse.tmp", ".bak"), "Verse.bak");
-}
-
-TEST(TextFile, RenameMovesTheFile)
-{
-    TempFolder folder;
-    folder.write("Verse.tmp", "new");
-    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
-    EXPECT_EQ(folder.listing(), "Verse.bak\n");
-    EXPECT_EQ(folder.read("Verse.bak"), "new");
-}
-
-TEST(TextFile, RenameNeverReplaces)
-{
-    TempFolder folder;
-    folder.write("Verse.tmp", "new");
-    folder.write("Verse.bak", "old");
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
-    EXPECT_EQ(folder.read("Verse.tmp"), "new");
-    EXPECT_EQ(folder.read("Verse.bak"), "old");
-}
-
-TEST(TextFile, RenameOfMissingFileFails)
-{
-    TempFolder folder;
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
-    EXPECT_EQ(folder.listing(), "");
 }

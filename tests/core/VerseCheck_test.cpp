@@ -288,7 +288,7 @@ TEST(VerseCheck, BundledVerseFileHasNoFinding)
         GTEST_SKIP() << path << " is not there yet";
     std::vector<VerseFinding> findings;
     const auto summary
-        = CheckVerseFile(path, [&findings](const VerseFinding& finding) { findings.push_back(finding); });
+        = CheckVerseFile(path, FileKinds::Regular, [&findings](const VerseFinding& finding) { findings.push_back(finding); });
     ASSERT_TRUE(summary.has_value());
     for (const VerseFinding& finding : findings)
         ADD_FAILURE() << path << ":" << finding.line << ": " << finding.text;
@@ -297,6 +297,6 @@ TEST(VerseCheck, BundledVerseFileHasNoFinding)
 
 TEST(VerseCheck, FileThatCannotBeOpenedGivesNoSummary)
 {
-    EXPECT_FALSE(CheckVerseFile("/nonexistent-folder/Verse.txt", [](const VerseFinding&) {}).has_value());
+    EXPECT_FALSE(CheckVerseFile("/nonexistent-folder/Verse.txt", FileKinds::Regular, [](const VerseFinding&) {}).has_value());
 }
 }

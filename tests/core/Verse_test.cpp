@@ -5,11 +5,15 @@
 #include "core/VerseScanner.h"
 
 #include "TempFolder.h"
+#include "tests/common/Stuck.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 using namespace std::string_literals;
@@ -161,27 +165,49 @@ TEST(VerseScanner, CtrlZAtTheVeryEndHidesNothing)
     EXPECT_FALSE(scanner.bytesAfterCtrlZ());
 }
 
+// Each line with the bound of 8 bytes, read with blocks of every size that splits it somewhere.
+TEST(VerseScanner, KeepsAtMostTheBoundOfALineAndReadsOnPastTheRest)
+{
+    const std::string bytes = "[0101]\r\n12345678\r\n123456789\r\nab\ncd\nef\ngh\r\n[end]\r\n\r\n  tail";
+    struct Step {
+        std::string_view line;
+        std::size_t lineNumber;  // before the line is read
+    };
+    const std::array steps{Step{"[0101]", 1}, Step{"12345678", 2}, Step{"12345678", 3}, Step{"ab\ncd\nef", 4},
+                           Step{"[end]", 8},  Step{"tail", 10}};
+    for (std::size_t blockSize = 1; blockSize <= bytes.size(); ++blockSize) {
+        MemorySource source(bytes);
+        VerseScanner scanner(source, Lines::Counted, blockSize, 8);
+        for (const Step& step : steps) {
+            EXPECT_EQ(scanner.lineNumber(), step.lineNumber) << "block " << blockSize << ", " << step.line;
+            EXPECT_EQ(scanner.ReadLine(), step.line) << "block " << blockSize;
+            scanner.SkipBlanks();
+        }
+        EXPECT_EQ(scanner.ReadLine(), "") << "block " << blockSize;
+    }
+}
+
 TEST(ReadVerseLines, ReadsTheNamedFile)
 {
     TempFolder folder;
     folder.write("Verse.txt", "[0101]\r\nverse\r\n[end]\r\n");
-    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[0101]"), VerseLines{"verse"});
-    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[0102]"), VerseLines{""});
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[0101]"), VerseLines{"verse"});
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[0102]"), VerseLines{""});
 }
 
 TEST(ReadVerseLines, FileThatCannotBeOpenedGivesNoLine)
 {
     TempFolder folder;
     folder.write("plain", "x");
-    EXPECT_EQ(ReadVerseLines(folder.file("absent.txt"), "[0101]"), VerseLines{});
-    EXPECT_EQ(ReadVerseLines(folder.path(), "[0101]"), VerseLines{});
-    EXPECT_EQ(ReadVerseLines(folder.file("plain/Verse.txt"), "[0101]"), VerseLines{});
+    EXPECT_EQ(ReadVerseLines(folder.file("absent.txt"), FileKinds::Regular, "[0101]"), VerseLines{});
+    EXPECT_EQ(ReadVerseLines(folder.path(), FileKinds::Regular, "[0101]"), VerseLines{});
+    EXPECT_EQ(ReadVerseLines(folder.file("plain/Verse.txt"), FileKinds::Regular, "[0101]"), VerseLines{});
 }
 
 // Reading this file fails at its first byte (nothing is mapped at address 0) though it opens.
 TEST(ReadVerseLines, ReadErrorCountsAsTheEndOfTheText)
 {
-    EXPECT_EQ(ReadVerseLines("/proc/self/mem", "[0101]"), VerseLines{""});
+    EXPECT_EQ(ReadVerseLines("/proc/self/mem", FileKinds::Regular, "[0101]"), VerseLines{""});
 }
 
 TEST(ReadVerseLines, LinesLongerThanABlockAndManyBlocks)
@@ -193,7 +219,33 @@ TEST(ReadVerseLines, LinesLongerThanABlockAndManyBlocks)
         file += "filler line " + std::to_string(i) + "\r\n";
     file += "  [1231]\r\n" + huge + "\r\n  second\r\n[end]\r\n";
     folder.write("Verse.txt", file);
-    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), "[1231]"), (VerseLines{huge, "second"}));
+    EXPECT_EQ(ReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[1231]"), (VerseLines{huge, "second"}));
+}
+
+TEST(ReadVerseLines, ALineLongerThanTheBoundShowsItsFirstMebibyte)
+{
+    TempFolder folder;
+    std::string endless;
+    for (std::size_t i = 0; endless.size() <= VerseScanner::DefaultMaxLineLength; ++i)
+        endless += "no CR in this line " + std::to_string(i) + "\n";
+    folder.write("Verse.txt", "[0101]\r\n" + endless + "\r\n  second\r\n[end]\r\n");
+    const VerseLines shown = ReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[0101]");
+    EXPECT_EQ(shown, (VerseLines{endless.substr(0, VerseScanner::DefaultMaxLineLength), "second"}));
+}
+
+// A FIFO would hold the desktop program in its open for ever, and /dev/zero never ends.
+TEST(ReadVerseLines, OnlyTheToolTakesAPipeAndNothingTakesADevice)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    const StuckGuard guard(10, "a verse lookup in a FIFO or /dev/zero");
+    for (const std::string& name : {folder.file("fifo"), std::string("/dev/zero")})
+        EXPECT_EQ(ReadVerseLines(name, FileKinds::Regular, "[0101]"), VerseLines{}) << name;
+    EXPECT_EQ(ReadVerseLines("/dev/zero", FileKinds::RegularOrPipe, "[0101]"), VerseLines{});
+
+    std::thread writer([&folder] { std::ofstream(folder.file("fifo"), std::ios::binary) << "[0101]\r\npiped\r\n"; });
+    EXPECT_EQ(ReadVerseLines(folder.file("fifo"), FileKinds::RegularOrPipe, "[0101]"), VerseLines{"piped"});
+    writer.join();
 }
 
 struct KeyCase {
@@ -246,6 +298,10 @@ TEST(ReadCurrentVerse, LooksUpTheSettingsFileWithTheKey)
     AppSettings.VerseName = folder.file("Verse.txt");
     EXPECT_EQ(ReadCurrentVerse(), VerseLines{"Christmas"});
     AppSettings.VerseName.clear();
+    EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    AppSettings.VerseName = folder.file("fifo");
+    const StuckGuard guard(10, "the desktop lookup in a FIFO");
     EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
     AppSettings = saved;
 }

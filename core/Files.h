@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Which files a reader takes. The desktop program takes regular files only: the open of a FIFO
+// waits for a writer that may never come, and a device such as /dev/zero never ends. A terminal
+// user can interrupt a wait, so the terminal tool also takes pipes (`<(zcat verses.gz)`).
+enum class FileKinds { Regular, RegularOrPipe };
+
+// Opens name for reading, or -1 when it cannot be opened or is not of the kinds taken (a folder,
+// a device, a socket). A file of another kind is never opened at all, and nothing here waits,
+// but for a pipe that the caller takes: that open waits for a writer, as `cat` does.
+int OpenForReading(const std::string& name, FileKinds kinds);
+
+// The whole of a file read by name.
+struct WholeFile {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+// Regular files only; Missing when there is no such file (or no such folder on its way).
+WholeFile ReadWholeFile(const std::string& name);
+
+// Puts bytes in place of the file name, all at once: they go to a new file beside it, reach the
+// disk, and only then take the old name, so that a full disk, a crash or a power cut leaves the
+// old file or the new one, whole. A symbolic link stays a link; the file it points at is replaced
+// and keeps its permissions. False, and nothing changed, when any step fails, when the file may not
+// be written, or when the name belongs to something other than a regular file.
+bool ReplaceFile(const std::string& name, std::string_view bytes);
+
+// Renames without ever replacing a file: false, and nothing changed, when newName exists or
+// oldName does not.
+bool RenameNoReplace(const std::string& oldName, const std::string& newName);

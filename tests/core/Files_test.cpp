@@ -1,0 +1,264 @@
+#include "core/Files.h"
+
+#include "TempFolder.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/Stuck.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+std::string textOf(std::size_t size, char fill)
+{
+    std::string text;
+    while (text.size() < size)
+        text += std::string(70, fill) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+// Runs what as the unprivileged user nobody, whom permissions stop as they stop a user; root
+// passes them all. The result is what returned, or nothing when root could not be dropped.
+std::optional<bool> asNobody(const std::function<bool()>& what)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(what() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sizes below and above the 16 KiB that buffered writers hold back until they flush.
+constexpr std::array<std::size_t, 5> saveSizes{1, 3000, 11000, 17000, 100000};
+
+TEST(ReplaceFile, OnAFullDiskFailsAndTheOldFileStaysWhole)
+{
+    for (const std::size_t size : saveSizes) {
+        for (const std::size_t room : {std::size_t(0), std::size_t(4096)}) {
+            SCOPED_TRACE("new text of " + std::to_string(size) + " bytes, " + std::to_string(room) + " bytes free");
+            SmallDisk disk;
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const std::string old = textOf(5000, 'o');
+            const std::string text = textOf(size, 'n');
+            disk.write("Verse.txt", old);
+            disk.fill(room);
+            if (size > room) {
+                EXPECT_FALSE(ReplaceFile(disk.file("Verse.txt"), text));
+                EXPECT_EQ(disk.read("Verse.txt"), old);
+                EXPECT_EQ(disk.listing(), ".filler\nVerse.txt\n");
+            }
+            disk.makeRoom();
+            EXPECT_TRUE(ReplaceFile(disk.file("Verse.txt"), text));
+            EXPECT_EQ(disk.read("Verse.txt"), text);
+            EXPECT_EQ(disk.listing(), "Verse.txt\n");
+        }
+    }
+}
+
+TEST(ReplaceFile, KilledMidwayLeavesTheOldFileOrTheNewOneWhole)
+{
+    TempFolder folder;
+    const std::string old = textOf(6 << 20, 'o');
+    const std::string text = textOf(9 << 20, 'n');
+    int killedBefore = 0;
+    for (int round = 0; round < 40 && killedBefore < 5; ++round) {
+        folder.write("Verse.txt", old);
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(ReplaceFile(folder.file("Verse.txt"), text) ? 0 : 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string after = folder.read("Verse.txt");
+        ASSERT_TRUE(after == old || after == text) << "round " << round << ": " << after.size() << " bytes";
+        killedBefore += WIFSIGNALED(status) && after == old;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(entry.path());
+    }
+    EXPECT_GT(killedBefore, 0) << "no save was ever killed before it ended";
+}
+
+TEST(ReplaceFile, ReplacesTheFileALinkPointsAtAndKeepsItsMode)
+{
+    TempFolder folder;
+    folder.write("real.txt", "old");
+    ASSERT_EQ(::chmod(folder.file("real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", folder.file("link.txt").c_str()), 0);
+    EXPECT_TRUE(ReplaceFile(folder.file("link.txt"), "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.txt")));
+    EXPECT_EQ(folder.read("real.txt"), "new");
+    EXPECT_EQ(modeOf(folder.file("real.txt")), 0640u);
+
+    const mode_t mask = ::umask(027);
+    EXPECT_TRUE(ReplaceFile(folder.file("new.txt"), "made"));
+    ::umask(mask);
+    EXPECT_EQ(folder.read("new.txt"), "made");
+    EXPECT_EQ(modeOf(folder.file("new.txt")), 0640u);
+    EXPECT_EQ(folder.listing(), "link.txt\nnew.txt\nreal.txt\n");
+}
+
+TEST(ReplaceFile, NeverPutsAFileInPlaceOfAnythingElse)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    folder.write("plain", "not a folder");
+    std::vector<std::string> places{"folder", "fifo", "plain/Verse.txt", "missing/Verse.txt"};
+    if (::mknod(folder.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        places.push_back("null");
+    const std::string before = folder.listing();
+    for (const std::string& place : places)
+        EXPECT_FALSE(ReplaceFile(folder.file(place), "text")) << place;
+    EXPECT_EQ(folder.listing(), before);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("fifo")));
+    EXPECT_EQ(folder.read("plain"), "not a folder");
+}
+
+TEST(ReplaceFile, AFileTheUserMayNotWriteStaysAsItIs)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "old");
+    ASSERT_EQ(::chmod(folder.file("Verse.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const auto written = asNobody([&folder] { return ReplaceFile(folder.file("Verse.txt"), "new"); });
+    ASSERT_TRUE(written.has_value()) << "could not drop root";
+    EXPECT_FALSE(*written);
+    EXPECT_EQ(folder.read("Verse.txt"), "old");
+    EXPECT_EQ(folder.listing(), "Verse.txt\n");
+}
+
+// Root passes every permission but not a read-only mount.
+TEST(ReplaceFile, ReadOnlyMountFailsEvenForRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only bind mount needs root";
+    TempFolder folder;
+    folder.write("Verse.txt", "old");
+    ASSERT_EQ(::mount(folder.path().c_str(), folder.path().c_str(), nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, folder.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const bool written = ReplaceFile(folder.file("Verse.txt"), "new");
+    const bool createdNew = ReplaceFile(folder.file("New.txt"), "new");
+    ::umount2(folder.path().c_str(), MNT_DETACH);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(createdNew);
+    EXPECT_EQ(folder.read("Verse.txt"), "old");
+    EXPECT_EQ(folder.listing(), "Verse.txt\n");
+}
+
+TEST(OpenForReading, TakesOnlyTheKindsAskedForAndNeverWaits)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "verse");
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        bool regular;  // taken with FileKinds::Regular
+    };
+    const std::array cases{
+        Case{folder.file("Verse.txt"), true}, Case{folder.file("fifo"), false}, Case{"/dev/zero", false},
+        Case{folder.path(), false},           Case{folder.file("absent"), false},
+    };
+    const StuckGuard guard(10, "OpenForReading of a FIFO with no writer");
+    for (const Case& c : cases) {
+        const int fd = OpenForReading(c.name, FileKinds::Regular);
+        EXPECT_EQ(fd >= 0, c.regular) << c.name;
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+TEST(OpenForReading, ThePipeKindReadsAFifoFromItsWriter)
+{
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const StuckGuard guard(10, "reading a FIFO whose writer comes later");
+    std::thread writer([&fifo] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ofstream(fifo, std::ios::binary) << "from the writer";
+    });
+    const int fd = OpenForReading(fifo, FileKinds::RegularOrPipe);
+    std::string bytes;
+    char block[64];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, block, sizeof block)) > 0;)
+        bytes.append(block, std::size_t(got));
+    writer.join();
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(bytes, "from the writer");
+    EXPECT_LT(OpenForReading("/dev/zero", FileKinds::RegularOrPipe), 0);
+}
+
+TEST(ReadWholeFile, ReadsRegularFilesAndTellsMissingFromUnreadable)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", std::string("a\0b\r\n", 5));
+    folder.write("plain", "not a folder");
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    using Status = WholeFile::Status;
+    struct Case {
+        std::string name;
+        Status status;
+    };
+    const std::array cases{
+        Case{folder.file("Verse.txt"), Status::Read}, Case{folder.file("absent"), Status::Missing},
+        Case{folder.file("plain/x"), Status::Missing}, Case{folder.path(), Status::Unreadable},
+        Case{folder.file("fifo"), Status::Unreadable}, Case{"/dev/zero", Status::Unreadable},
+    };
+    const StuckGuard guard(10, "ReadWholeFile of a FIFO or /dev/zero");
+    for (const Case& c : cases) {
+        const WholeFile file = ReadWholeFile(c.name);
+        EXPECT_EQ(file.status, c.status) << c.name;
+        EXPECT_EQ(file.bytes, c.status == Status::Read ? std::string("a\0b\r\n", 5) : "") << c.name;
+    }
+}
+
+TEST(RenameNoReplace, MovesTheFile)
+{
+    TempFolder folder;
+    folder.write("Verse.tmp", "new");
+    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.listing(), "Verse.bak\n");
+    EXPECT_EQ(folder.read("Verse.bak"), "new");
+}
+
+TEST(RenameNoReplace, NeverReplaces)
+{
+    TempFolder folder;
+    folder.write("Verse.tmp", "new");
+    folder.write("Verse.bak", "old");
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.read("Verse.tmp"), "new");
+    EXPECT_EQ(folder.read("Verse.bak"), "old");
+}
+
+TEST(RenameNoReplace, OfAMissingFileFails)
+{
+    TempFolder folder;
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_EQ(folder.listing(), "");
+}
+}
