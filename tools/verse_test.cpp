@@ -6,9 +6,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -19,7 +23,19 @@ struct ToolRun {
     int status = -1;
     std::string out;
     std::string err;
+    std::size_t peakMemory = 0;  // bytes
 };
+
+bool writeAllTo(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(put));
+    }
+    return true;
+}
 
 std::string readAll(const fs::path& path)
 {
@@ -73,25 +89,43 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    ToolRun run(const std::vector<std::string>& arguments)
+    // A tool that waits or reads for ever is ended by the alarm after 20 s; its status is then -1.
+    // feed, when given, writes the tool's standard input through a pipe.
+    ToolRun run(const std::vector<std::string>& arguments, const std::function<void(int)>& feed = {})
     {
         const fs::path out = m_folder / ".out", err = m_folder / ".err";
+        int input[2] = {-1, -1};
+        if (feed && ::pipe(input) != 0)
+            return {};
         const pid_t child = ::fork();
         if (child == 0) {
             if (::chdir(m_folder.c_str()) != 0)
                 ::_exit(127);
+            if (feed) {
+                ::dup2(input[0], STDIN_FILENO);
+                ::close(input[0]);
+                ::close(input[1]);
+            }
             ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
             ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
             std::vector<char*> argv{const_cast<char*>(VERSE_TOOL)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
+            ::alarm(20);
             ::execv(VERSE_TOOL, argv.data());
             ::_exit(127);
         }
+        if (feed) {
+            ::close(input[0]);
+            feed(input[1]);
+            ::close(input[1]);
+        }
         int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err),
+                std::size_t(usage.ru_maxrss) * 1024};
     }
 
     fs::path m_folder;
@@ -169,5 +203,45 @@ TEST_F(VerseTool, CheckOfAnUnreadableFileExitsTwo)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("Absent.txt"), std::string::npos);
+}
+
+// A terminal user may give a pipe, `<(zcat verses.gz)` or a FIFO, and interrupt a wait; a device
+// is refused like a file that cannot be opened.
+TEST_F(VerseTool, AnswersFromAPipeOrAFifoAndRefusesADevice)
+{
+    const std::string verses = "[0101]\r\nFirst \xE9 line\r\n[end]\r\n";
+    const ToolRun piped = run({"/dev/stdin", "0101"}, [&verses](int fd) { writeAllTo(fd, verses); });
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, "First \xE9 line\n");
+
+    ASSERT_EQ(::mkfifo((m_folder / "fifo").c_str(), 0600), 0);
+    std::thread writer([this, &verses] { writeFile(m_folder / "fifo", verses); });
+    const ToolRun fromFifo = run({"--check", "fifo"});
+    writer.join();
+    EXPECT_EQ(fromFifo.status, 1);
+    EXPECT_EQ(fromFifo.out.substr(fromFifo.out.rfind('\n', fromFifo.out.size() - 2) + 1), "1 day, 1 problem\n");
+
+    const ToolRun zero = run({"/dev/zero", "0101"});
+    EXPECT_EQ(zero.status, 0);
+    EXPECT_EQ(zero.out, "");
+    const ToolRun zeroCheck = run({"--check", "/dev/zero"});
+    EXPECT_EQ(zeroCheck.status, 2);
+    EXPECT_EQ(zeroCheck.err, "quillday97-verse: cannot read /dev/zero\n");
+}
+
+// 256 MiB without a CR is one line to the reader; it shows its first mebibyte and no more is kept.
+TEST_F(VerseTool, AnEndlessLineFromAPipeTakesNoMoreMemoryThanItsBound)
+{
+    const std::size_t streamed = 256u << 20;
+    const ToolRun result = run({"/dev/stdin", "0101"}, [streamed](int fd) {
+        const std::string block(1 << 16, 'x');
+        writeAllTo(fd, "[0101]\r\n");
+        for (std::size_t sent = 0; sent < streamed && writeAllTo(fd, block); sent += block.size()) {
+        }
+        writeAllTo(fd, "\r\nsecond\r\n[end]\r\n");
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string(1 << 20, 'x') + "\nsecond\n");
+    EXPECT_LT(result.peakMemory, 32u << 20) << "the tool kept what it read";
 }
 }

@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include "TempFolder.h"
+#include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/Stuck.h"
 
@@ -66,12 +67,12 @@ TEST(ReplaceFile, OnAFullDiskFailsAndTheOldFileStaysWhole)
             disk.fill(room);
             if (size > room) {
                 EXPECT_FALSE(ReplaceFile(disk.file("Verse.txt"), text));
-                EXPECT_EQ(disk.read("Verse.txt"), old);
+                EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
                 EXPECT_EQ(disk.listing(), ".filler\nVerse.txt\n");
             }
             disk.makeRoom();
             EXPECT_TRUE(ReplaceFile(disk.file("Verse.txt"), text));
-            EXPECT_EQ(disk.read("Verse.txt"), text);
+            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), text)) << "Verse.txt";
             EXPECT_EQ(disk.listing(), "Verse.txt\n");
         }
     }

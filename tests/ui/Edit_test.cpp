@@ -1,5 +1,8 @@
 #include "core/Settings.h"
 #include "support/Support.h"
+#include "tests/common/SameBytes.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/Stuck.h"
 #include "ui/Edit.h"
 
 #include <QAction>
@@ -16,10 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <ostream>
-#include <csignal>
 #include <string_view>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace std::string_view_literals;
 
@@ -239,6 +242,42 @@ TEST_F(Editor, OpenOfAMissingFileChangesNothing)
     expectFile("Missing.tmp", nullptr);
 }
 
+// The open of a FIFO would wait for a writer for ever; /dev/zero would fill the memory.
+TEST_F(Editor, OpenAndShowingOfWhatIsNotAFileReportItAndChangeNothing)
+{
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    const StuckGuard guard(10, "the editor reading a FIFO or /dev/zero");
+    for (const QString& name : {folder.file(QStringLiteral("fifo")), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(name.toStdString());
+        fake.errors.clear();
+        folder.write("Verse.txt", "verse\r\n");
+        AppSettings.VerseName = "Verse.txt";
+        editor.show();
+        type("x");
+        fake.fileAnswers = {name};
+        trigger("Open1");
+        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name});
+        EXPECT_EQ(text(), "xverse\n");
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(editor.CurFile, "Verse.txt");
+        fake.confirmAnswers = {ConfirmAnswer::No};
+        editor.close();
+        QDir::setCurrent(folder.path());
+
+        fake.errors.clear();
+        AppSettings.VerseName = name.toStdString();
+        editor.show();
+        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name});
+        EXPECT_EQ(text(), "xverse\n");
+        EXPECT_EQ(editor.CurFile, "Verse.txt");
+        fake.confirmAnswers = {ConfirmAnswer::No};
+        editor.close();
+        ASSERT_FALSE(editor.isVisible());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file(QStringLiteral("fifo")).toStdString()));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fifo.tmp"))));
+}
+
 TEST_F(Editor, CancelledOpenSnapshotsTheTextAsItStands)
 {
     folder.write("Verse.txt", "verse\r\n");
@@ -366,25 +405,102 @@ TEST_F(Editor, SaveIntoAFolderThatWentMissingLeavesTheOldFileWhole)
 }
 
 // A disk that fills up halfway through the save: the old file must come through whole.
-TEST_F(Editor, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole)
+// Lines of 70 bytes and CR LF, as the editor saves them, to size bytes.
+std::string crLfText(std::size_t size, char fill)
 {
-    folder.write("Verse.txt", "verse\r\n");
-    editor.show();
-    editor.RichEdit1->selectAll();
-    editor.RichEdit1->insertPlainText(QString(100000, QLatin1Char('y')));
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    trigger("Save1");
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.txt"});
-    expectFile("Verse.txt", "verse\r\n");
-    EXPECT_TRUE(modified());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no leftover
+    std::string text;
+    while (text.size() < size)
+        text += std::string(70, fill) + "\r\n";
+    text.resize(size - (text[size - 1] == '\r'));
+    return text;
+}
+
+QString asTyped(const std::string& crLf)
+{
+    return QString::fromLatin1(crLf).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Sizes below and above the 16 KiB that a buffered writer holds back until it flushes: a full
+// disk shows only at that flush, or at the sync.
+constexpr std::array<std::size_t, 4> diskTextSizes{3000, 11000, 17000, 100000};
+
+// The editor's files on a disk of their own, filled to the last byte (or all but a page) after the
+// editor opened; then room is made and the same Save goes through.
+TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
+{
+    for (const std::size_t size : diskTextSizes) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes" + (backup ? ", a backup already there" : ""));
+            SmallDisk disk;
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const std::string old = crLfText(5000, 'o');
+            const std::string text = crLfText(size, 'n');
+            const std::string path = disk.file("Verse.txt");
+            disk.write("Verse.txt", old);
+            if (backup)
+                disk.write("Verse.bak", "an older backup\r\n");
+            AppSettings.VerseName = path;
+            fake.errors.clear();
+            editor.show();
+            ASSERT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
+            disk.fill(size > 4096 ? 4096 : 0);
+            editor.RichEdit1->selectAll();
+            editor.RichEdit1->insertPlainText(asTyped(text));
+            trigger("Save1");
+            EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + path)});
+            EXPECT_TRUE(modified());
+            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
+            EXPECT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
+            EXPECT_EQ(disk.listing(), backup ? ".filler\nVerse.bak\nVerse.tmp\nVerse.txt\n" : ".filler\nVerse.tmp\nVerse.txt\n");
+            if (backup)
+                EXPECT_EQ(disk.read("Verse.bak"), "an older backup\r\n");
+
+            disk.makeRoom();
+            trigger("Save1");
+            EXPECT_EQ(fake.errors.size(), 1);
+            EXPECT_FALSE(modified());
+            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), text)) << "Verse.txt";
+            EXPECT_TRUE(sameBytes(disk.read("Verse.bak"), backup ? "an older backup\r\n" : old)) << "Verse.bak";
+            EXPECT_EQ(disk.exists("Verse.tmp"), backup);
+            editor.close();
+        }
+    }
+}
+
+TEST_F(Editor, SnapshotOnAFullDiskIsReportedAndNeverBecomesTheBackup)
+{
+    for (const std::size_t size : diskTextSizes) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes" + (backup ? ", a backup already there" : ""));
+            SmallDisk disk;
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const std::string old = crLfText(size, 'o');
+            const std::string path = disk.file("Verse.txt");
+            disk.write("Verse.txt", old);
+            if (backup)
+                disk.write("Verse.bak", "an older backup\r\n");
+            AppSettings.VerseName = path;
+            fake.errors.clear();
+            disk.fill();
+            editor.show();
+            EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + disk.file("Verse.tmp"))});
+            EXPECT_TRUE(text() == asTyped(old)) << "the text as loaded";
+            EXPECT_EQ(editor.windowTitle(), QString::fromStdString("Text Editor - " + path));
+            EXPECT_FALSE(disk.exists("Verse.tmp"));
+
+            disk.makeRoom();
+            type("x");
+            trigger("Save1");
+            EXPECT_EQ(fake.errors.size(), 1);
+            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), "x" + old)) << "Verse.txt";
+            EXPECT_EQ(disk.listing(), backup ? "Verse.bak\nVerse.txt\n" : "Verse.txt\n");
+            if (backup)
+                EXPECT_EQ(disk.read("Verse.bak"), "an older backup\r\n");
+            editor.close();
+        }
+    }
 }
 
 TEST_F(Editor, SnapshotThatCannotBeWrittenLeavesTheLoadStanding)

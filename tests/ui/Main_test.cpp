@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/Verse.h"
 #include "support/Support.h"
+#include "tests/common/Stuck.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
 
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 const QByteArray verses = "Verses\r\n"
@@ -214,6 +217,33 @@ TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLin
     frmMain->Today1->trigger();
     EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
     EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
+}
+
+// A FIFO would hold the start in its open for ever, /dev/zero would fill the memory: neither is a
+// file, so the profile gives the defaults and the display stays blank, at once.
+TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFOs" : "links to /dev/zero");
+        for (const QString& name : {testProfilePath(), folder.file(QStringLiteral("Verse.txt"))}) {
+            QFile::remove(name);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), name));
+        }
+        const StuckGuard guard(10, "the start with a profile and verse file that are not files");
+        create();
+        activate();
+        EXPECT_EQ(AppSettings.MainFontSize, 10);
+        EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
+        EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
+        EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
+        SetSettingsWindows(nullptr, nullptr);
+        delete frmMain;
+        frmMain = nullptr;
+    }
+    QFile::remove(folder.file(QStringLiteral("Verse.txt")));
 }
 
 TEST_F(MainWindow, SystemColoursFollowThePalette)
