@@ -1,5 +1,6 @@
-// The verse lookup over any bytes: the input names a block size, counting and a key, then the file.
-// The result must not depend on how the file is cut into blocks or whether lines are counted.
+// The verse lookup over any bytes: the input names a block size, counting, a line bound and a key,
+// then the file. The result must not depend on how the file is cut into blocks or whether lines are
+// counted, and a line bound must cut the lines shown and change nothing else.
 #include "core/Verse.h"
 #include "core/VerseScanner.h"
 
@@ -9,10 +10,11 @@
 #include <string_view>
 
 namespace {
-VerseLookup lookUp(std::string_view file, std::string_view key, VerseScanner::Lines lines, std::size_t blockSize)
+VerseLookup lookUp(std::string_view file, std::string_view key, VerseScanner::Lines lines, std::size_t blockSize,
+                   std::size_t maxLineLength = VerseScanner::DefaultMaxLineLength)
 {
     MemorySource source(file);
-    VerseScanner scanner(source, lines, blockSize);
+    VerseScanner scanner(source, lines, blockSize, maxLineLength);
     return FindVerse(scanner, key);
 }
 }
@@ -36,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (counted.keyLine != countedWhole.keyLine || counted.endLine != countedWhole.endLine)
         std::abort();
+    // Longer than any key the input names, and than "[end]".
+    const std::size_t bound = 16 + data[1] / 16;
+    const VerseLookup cut = lookUp(file, key, VerseScanner::Lines::Counted, blockSize, bound);
+    if (cut.found != counted.found || cut.keyLine != counted.keyLine || cut.endLine != counted.endLine
+        || cut.lines.size() != counted.lines.size())
+        std::abort();
+    for (std::size_t i = 0; i < cut.lines.size(); ++i) {
+        if (cut.lines[i] != counted.lines[i].substr(0, bound))
+            std::abort();
+    }
     // A missing key always shows exactly one empty line.
     if (!plain.found && (plain.lines.size() != 1 || !plain.lines[0].empty()))
         std::abort();
