@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -163,11 +162,13 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
         const QByteArray same = readFile(source);
         return timed([&] { writeFile(target, same); });
     });
-    const Measurement safeWrite = inChild([&] {
+    // What a save that must reach the disk cannot do without: the write and its sync.
+    const Measurement syncedWrite = inChild([&] {
         const QByteArray same = readFile(source);
         return timed([&] {
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(same) != same.size() || !file.commit())
+            QFile file(target);
+            if (!file.open(QIODevice::WriteOnly) || file.write(same) != same.size() || !file.flush()
+                || fsync(file.handle()) != 0)
                 qFatal("cannot write %s", qPrintable(target));
         });
     });
@@ -191,12 +192,12 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
     report("bare QPlainTextEdit::setPlainText", bareSet);
     report("editor open (read, decode, setPlainText)", editorOpen);
     report("plain write of the bytes", plainWrite);
-    report("QSaveFile write of the bytes", safeWrite);
+    report("plain write of the bytes and fsync", syncedWrite);
     report("bare toPlainText, toUtf8, plain write", bareSave);
-    report("editor save (encode, CR LF, QSaveFile)", editorSave);
+    report("editor save (encode, CR LF, replace, syncs)", editorSave);
     ratio("open / bare setPlainText", editorOpen, bareSet);
     ratio("save / plain write", editorSave, plainWrite);
-    ratio("save / QSaveFile write", editorSave, safeWrite);
+    ratio("save / plain write and fsync", editorSave, syncedWrite);
     ratio("save / bare toPlainText and write", editorSave, bareSave);
 }
 }
