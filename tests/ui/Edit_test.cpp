@@ -424,83 +424,84 @@ QString asTyped(const std::string& crLf)
 // disk shows only at that flush, or at the sync.
 constexpr std::array<std::size_t, 4> diskTextSizes{3000, 11000, 17000, 100000};
 
-// The editor's files on a disk of their own, filled to the last byte (or all but a page) after the
-// editor opened; then room is made and the same Save goes through.
-TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
+const std::string olderBackup = "an older backup\r\n";
+
+// Each size, with and without an older backup, on a small disk of its own that holds the verse file
+// of the settings: check(disk, size, backup, verse file's path).
+template <typename Check>
+void forEachFullDiskCase(Check check)
 {
     for (const std::size_t size : diskTextSizes) {
         for (const bool backup : {false, true}) {
-            SCOPED_TRACE(std::to_string(size) + " bytes" + (backup ? ", a backup already there" : ""));
+            SCOPED_TRACE(std::to_string(size) + " bytes" + (backup ? ", an older backup there" : ""));
             SmallDisk disk;
             if (!disk.mounted())
                 GTEST_SKIP() << disk.why();
-            const std::string old = crLfText(5000, 'o');
-            const std::string text = crLfText(size, 'n');
-            const std::string path = disk.file("Verse.txt");
-            disk.write("Verse.txt", old);
             if (backup)
-                disk.write("Verse.bak", "an older backup\r\n");
-            AppSettings.VerseName = path;
-            fake.errors.clear();
-            editor.show();
-            ASSERT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
-            disk.fill(size > 4096 ? 4096 : 0);
-            editor.RichEdit1->selectAll();
-            editor.RichEdit1->insertPlainText(asTyped(text));
-            trigger("Save1");
-            EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + path)});
-            EXPECT_TRUE(modified());
-            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
-            EXPECT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
-            EXPECT_EQ(disk.listing(), backup ? ".filler\nVerse.bak\nVerse.tmp\nVerse.txt\n" : ".filler\nVerse.tmp\nVerse.txt\n");
-            if (backup)
-                EXPECT_EQ(disk.read("Verse.bak"), "an older backup\r\n");
-
-            disk.makeRoom();
-            trigger("Save1");
-            EXPECT_EQ(fake.errors.size(), 1);
-            EXPECT_FALSE(modified());
-            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), text)) << "Verse.txt";
-            EXPECT_TRUE(sameBytes(disk.read("Verse.bak"), backup ? "an older backup\r\n" : old)) << "Verse.bak";
-            EXPECT_EQ(disk.exists("Verse.tmp"), backup);
-            editor.close();
+                disk.write("Verse.bak", olderBackup);
+            AppSettings.VerseName = disk.file("Verse.txt");
+            check(disk, size, backup, AppSettings.VerseName);
         }
     }
 }
 
+// The disk is filled to the last byte (or all but a page) after the editor opened; then room is
+// made and the same Save goes through.
+TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
+{
+    forEachFullDiskCase([this](const SmallDisk& disk, std::size_t size, bool backup, const std::string& path) {
+        const std::string old = crLfText(5000, 'o');
+        const std::string text = crLfText(size, 'n');
+        disk.write("Verse.txt", old);
+        fake.errors.clear();
+        editor.show();
+        ASSERT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
+        disk.fill(size > 4096 ? 4096 : 0);
+        editor.RichEdit1->selectAll();
+        editor.RichEdit1->insertPlainText(asTyped(text));
+        trigger("Save1");
+        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + path)});
+        EXPECT_TRUE(modified());
+        EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
+        EXPECT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
+        EXPECT_EQ(disk.listing(), backup ? ".filler\nVerse.bak\nVerse.tmp\nVerse.txt\n" : ".filler\nVerse.tmp\nVerse.txt\n");
+        if (backup)
+            EXPECT_EQ(disk.read("Verse.bak"), olderBackup);
+
+        disk.makeRoom();
+        trigger("Save1");
+        EXPECT_EQ(fake.errors.size(), 1);
+        EXPECT_FALSE(modified());
+        EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), text)) << "Verse.txt";
+        EXPECT_TRUE(sameBytes(disk.read("Verse.bak"), backup ? olderBackup : old)) << "Verse.bak";
+        EXPECT_EQ(disk.exists("Verse.tmp"), backup);
+        editor.close();
+    });
+}
+
 TEST_F(Editor, SnapshotOnAFullDiskIsReportedAndNeverBecomesTheBackup)
 {
-    for (const std::size_t size : diskTextSizes) {
-        for (const bool backup : {false, true}) {
-            SCOPED_TRACE(std::to_string(size) + " bytes" + (backup ? ", a backup already there" : ""));
-            SmallDisk disk;
-            if (!disk.mounted())
-                GTEST_SKIP() << disk.why();
-            const std::string old = crLfText(size, 'o');
-            const std::string path = disk.file("Verse.txt");
-            disk.write("Verse.txt", old);
-            if (backup)
-                disk.write("Verse.bak", "an older backup\r\n");
-            AppSettings.VerseName = path;
-            fake.errors.clear();
-            disk.fill();
-            editor.show();
-            EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + disk.file("Verse.tmp"))});
-            EXPECT_TRUE(text() == asTyped(old)) << "the text as loaded";
-            EXPECT_EQ(editor.windowTitle(), QString::fromStdString("Text Editor - " + path));
-            EXPECT_FALSE(disk.exists("Verse.tmp"));
+    forEachFullDiskCase([this](const SmallDisk& disk, std::size_t size, bool backup, const std::string& path) {
+        const std::string old = crLfText(size, 'o');
+        disk.write("Verse.txt", old);
+        fake.errors.clear();
+        disk.fill();
+        editor.show();
+        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + disk.file("Verse.tmp"))});
+        EXPECT_TRUE(text() == asTyped(old)) << "the text as loaded";
+        EXPECT_EQ(editor.windowTitle(), QString::fromStdString("Text Editor - " + path));
+        EXPECT_FALSE(disk.exists("Verse.tmp"));
 
-            disk.makeRoom();
-            type("x");
-            trigger("Save1");
-            EXPECT_EQ(fake.errors.size(), 1);
-            EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), "x" + old)) << "Verse.txt";
-            EXPECT_EQ(disk.listing(), backup ? "Verse.bak\nVerse.txt\n" : "Verse.txt\n");
-            if (backup)
-                EXPECT_EQ(disk.read("Verse.bak"), "an older backup\r\n");
-            editor.close();
-        }
-    }
+        disk.makeRoom();
+        type("x");
+        trigger("Save1");
+        EXPECT_EQ(fake.errors.size(), 1);
+        EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), "x" + old)) << "Verse.txt";
+        EXPECT_EQ(disk.listing(), backup ? "Verse.bak\nVerse.txt\n" : "Verse.txt\n");
+        if (backup)
+            EXPECT_EQ(disk.read("Verse.bak"), olderBackup);
+        editor.close();
+    });
 }
 
 TEST_F(Editor, SnapshotThatCannotBeWrittenLeavesTheLoadStanding)
