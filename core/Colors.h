@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.h"
+#include "core/Color.h"
 
 #include <array>
 #include <cstdint>

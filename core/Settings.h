@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "core/Color.h"
 
-// A colour: 0x00BBGGRR with the top bit clear; with it set, the low 8 bits name a system colour.
-using TColor = std::int32_t;
+#include <string>
 
 struct TAppSettings {
     std::string VerseName;

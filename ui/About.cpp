@@ -1,7 +1,10 @@
 #include "ui/About.h"
 
 #include "core/Colors.h"
-#include "ui/Forms.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/TextArea.h"
+#include "ui/Values.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -4,6 +4,8 @@
 #include "core/Errors.h"
 #include "core/Verse.h"
 #include "ui/CalGrid.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
 #include "ui/Main.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"

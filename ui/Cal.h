@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/Forms.h"
+#include "ui/Geometry.h"
+
 
 #include <QDialog>
 

@@ -2,7 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/Errors.h"
-#include "ui/Forms.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -4,11 +4,16 @@
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/Values.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -332,7 +337,7 @@ void TfrmEdit::Open1Click()
 {
     // After Cancel CurFile stays as it is, folder included, so later saves still reach the file
     // being edited.
-    if (const std::optional<QString> chosen = dialogs().openFileName(this, CurFile, m_openFilter)) {
+    if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Open, m_openFilter)) {
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
     }
@@ -351,7 +356,7 @@ void TfrmEdit::Save1Click()
 
 void TfrmEdit::SaveAs1Click()
 {
-    if (const std::optional<QString> chosen = dialogs().saveFileName(this, CurFile, m_saveFilter)) {
+    if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Save, m_saveFilter)) {
         CurFile = *chosen;
         setWindowTitle(bareFileName(CurFile));
         saveToFile(CurFile);
@@ -426,6 +431,19 @@ void TfrmEdit::TempToBackup()
     BakName = changeFileExt(TmpName, ".bak");
     // A backup that exists is kept, and a missing snapshot is no error: neither is reported.
     RenameNoReplace(nameBytes(TmpName), nameBytes(BakName));
+}
+
+// Each dialog starts at CurFile with the filter of its own last OK. OK makes the chosen file's
+// folder the current folder, where the bare name that Open keeps is found again.
+std::optional<QString> TfrmEdit::chooseFile(FileDialogMode mode, QString& filter)
+{
+    static const QStringList filters{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")};
+    const std::optional<FileChoice> chosen = dialogs().chooseFile(this, mode, CurFile, filters, filter);
+    if (!chosen)
+        return std::nullopt;
+    filter = chosen->filter;
+    QDir::setCurrent(QFileInfo(chosen->path).absolutePath());
+    return chosen->path;
 }
 
 void TfrmEdit::loadFromFile(const QString& name)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/Encoding.h"
-#include "ui/Forms.h"
+#include "ui/Dialogs.h"
+#include "ui/TextArea.h"
 
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -80,6 +83,7 @@ private:
                      const QKeySequence& shortcut = {});
     QAction* editShortcutFor(const QEvent* event) const;
     bool guardedCloseQuery();
+    std::optional<QString> chooseFile(FileDialogMode mode, QString& filter);
     void caretToStart();
 
     TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same

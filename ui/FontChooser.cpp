@@ -1,6 +1,7 @@
 #include "ui/FontChooser.h"
 
 #include "core/Colors.h"
+#include "ui/Values.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

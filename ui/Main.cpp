@@ -5,8 +5,11 @@
 #include "core/Verse.h"
 #include "ui/About.h"
 #include "ui/Cal.h"
+#include "ui/Dialogs.h"
 #include "ui/Edit.h"
+#include "ui/Geometry.h"
 #include "ui/Options.h"
+#include "ui/Values.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -237,17 +240,10 @@ bool TfrmMain::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+// A save that fails keeps the window open.
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    bool closed = false;
-    runGuarded([this, &closed] {
-        FormClose();
-        closed = true;
-    });
-    if (closed)
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(runGuarded([this] { FormClose(); }));
 }
 
 void LoadVerse()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/Settings.h"
-#include "ui/Forms.h"
+#include "ui/Geometry.h"
+#include "ui/TextArea.h"
 
 #include <QLocale>
 #include <QMainWindow>

@@ -2,9 +2,12 @@
 
 #include "core/Colors.h"
 #include "core/Verse.h"
+#include "ui/Dialogs.h"
 #include "ui/Edit.h"
-#include "ui/Forms.h"
+#include "ui/Geometry.h"
 #include "ui/Main.h"
+#include "ui/TextArea.h"
+#include "ui/Values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

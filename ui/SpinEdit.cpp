@@ -1,6 +1,7 @@
 #include "ui/SpinEdit.h"
 
-#include "ui/Forms.h"   // designPx
+#include "ui/Geometry.h"
+
 
 #include <QApplication>
 #include <QKeyEvent>

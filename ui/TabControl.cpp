@@ -1,6 +1,7 @@
 #include "ui/TabControl.h"
 
-#include "ui/Forms.h"
+#include "ui/Geometry.h"
+
 
 #include <QKeyEvent>
 #include <QStyleOptionFocusRect>

@@ -1,5 +1,7 @@
 #include "support/Support.h"
 #include "ui/About.h"
+#include "ui/TextArea.h"
+#include "ui/Values.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -232,7 +232,7 @@ TEST_F(Editor, OpenOfAMissingFileChangesNothing)
     const QString missing = folder.file("Missing.txt");
     fake.fileAnswers = {missing};
     trigger("Open1");
-    EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + missing});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + missing + "."});
     EXPECT_EQ(text(), "xverse\n");
     EXPECT_EQ(cursor().position(), 1);
     EXPECT_TRUE(modified());
@@ -256,7 +256,7 @@ TEST_F(Editor, OpenAndShowingOfWhatIsNotAFileReportItAndChangeNothing)
         type("x");
         fake.fileAnswers = {name};
         trigger("Open1");
-        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name});
+        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name + "."});
         EXPECT_EQ(text(), "xverse\n");
         EXPECT_TRUE(modified());
         EXPECT_EQ(editor.CurFile, "Verse.txt");
@@ -267,7 +267,7 @@ TEST_F(Editor, OpenAndShowingOfWhatIsNotAFileReportItAndChangeNothing)
         fake.errors.clear();
         AppSettings.VerseName = name.toStdString();
         editor.show();
-        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name});
+        EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name + "."});
         EXPECT_EQ(text(), "xverse\n");
         EXPECT_EQ(editor.CurFile, "Verse.txt");
         fake.confirmAnswers = {ConfirmAnswer::No};
@@ -367,7 +367,7 @@ TEST_F(Editor, SaveAsIntoAMissingFolderNamesTheNewFileAndRenamesNothing)
     const QString chosen = folder.file("missing/New.txt");
     fake.fileAnswers = {chosen};
     trigger("SaveAs1");
-    EXPECT_EQ(fake.errors, QStringList{"Cannot create file " + chosen});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file " + chosen + "."});
     EXPECT_EQ(editor.CurFile, chosen);
     EXPECT_EQ(editor.windowTitle(), "New.txt");
     EXPECT_TRUE(modified());
@@ -382,7 +382,7 @@ TEST_F(Editor, SaveThatCannotCreateTheFileKeepsTheModifiedFlagAndRenamesNothing)
     type("x");
     replaceByFolder("Verse.txt");
     trigger("Save1");
-    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.txt"});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.txt."});
     EXPECT_TRUE(modified());
     expectFile("Verse.tmp", "verse\r\n");
     expectFile("Verse.bak", nullptr);
@@ -397,7 +397,7 @@ TEST_F(Editor, SaveIntoAFolderThatWentMissingLeavesTheOldFileWhole)
     type("x");
     ASSERT_TRUE(QDir(folder.path()).rename("sub", "moved"));
     trigger("Save1");
-    EXPECT_EQ(fake.errors, QStringList{"Cannot create file sub/Verse.txt"});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file sub/Verse.txt."});
     EXPECT_TRUE(modified());
     expectFile("moved/Verse.txt", "verse\r\n");
     expectFile("moved/Verse.tmp", "verse\r\n");
@@ -460,7 +460,7 @@ TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
         editor.RichEdit1->selectAll();
         editor.RichEdit1->insertPlainText(asTyped(text));
         trigger("Save1");
-        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + path)});
+        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + path + ".")});
         EXPECT_TRUE(modified());
         EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
         EXPECT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
@@ -487,7 +487,7 @@ TEST_F(Editor, SnapshotOnAFullDiskIsReportedAndNeverBecomesTheBackup)
         fake.errors.clear();
         disk.fill();
         editor.show();
-        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + disk.file("Verse.tmp"))});
+        EXPECT_EQ(fake.errors, QStringList{QString::fromStdString("Cannot create file " + disk.file("Verse.tmp") + ".")});
         EXPECT_TRUE(text() == asTyped(old)) << "the text as loaded";
         EXPECT_EQ(editor.windowTitle(), QString::fromStdString("Text Editor - " + path));
         EXPECT_FALSE(disk.exists("Verse.tmp"));
@@ -509,7 +509,7 @@ TEST_F(Editor, SnapshotThatCannotBeWrittenLeavesTheLoadStanding)
     folder.write("Verse.txt", "verse\r\n");
     makeFolder("Verse.tmp");
     editor.show();
-    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.tmp"});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.tmp."});
     EXPECT_EQ(text(), "verse\n");
     EXPECT_EQ(editor.CurFile, "Verse.txt");
     EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
@@ -519,7 +519,7 @@ TEST_F(Editor, SnapshotThatCannotBeWrittenLeavesTheLoadStanding)
 TEST_F(Editor, FailedLoadAtTheFirstShowingKeepsTheDesignState)
 {
     editor.show();
-    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt"});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt."});
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(), "RichEdit1");
     EXPECT_EQ(editor.windowTitle(), "Text Editor");
@@ -537,7 +537,7 @@ TEST_F(Editor, FailedLoadAtALaterShowingKeepsWhatTheWindowHeld)
     editor.close();
     ASSERT_TRUE(QFile::remove(folder.file("Verse.txt")));
     editor.show();
-    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt"});
+    EXPECT_EQ(fake.errors, QStringList{"Cannot open file Verse.txt."});
     EXPECT_EQ(text(), "xverse\n");
     EXPECT_TRUE(modified());
     EXPECT_EQ(editor.CurFile, "Verse.txt");
@@ -910,20 +910,18 @@ TEST_F(Editor, SelectionIsHiddenWhileTheAreaHasNoFocus)
     EXPECT_NE(picture(), unselected);
 }
 
-// Each dialog keeps the filter chosen at its own last OK.
+// Each dialog keeps the filter chosen at its own last OK: the open dialog's user picks All Files.
 struct FilterDialogs : FakeDialogs {
-    std::optional<QString> openFileName(QWidget* parent, const QString& initialName, QString& filter) override
+    std::optional<FileChoice> chooseFile(QWidget* parent, FileDialogMode mode, const QString& initialName,
+                                         const QStringList& filters, const QString& filter) override
     {
-        openFilters << filter;
-        filter = "All Files (*.*)";
-        return FakeDialogs::openFileName(parent, initialName, filter);
+        offered = filters;
+        (mode == FileDialogMode::Open ? openFilters : saveFilters) << filter;
+        fileAnswers = {QDir::current().filePath(QStringLiteral("Verse.txt"))};
+        const auto chosen = FakeDialogs::chooseFile(parent, mode, initialName, filters, filter);
+        return FileChoice{chosen->path, mode == FileDialogMode::Open ? QStringLiteral("All Files (*.*)") : filter};
     }
-    std::optional<QString> saveFileName(QWidget* parent, const QString& initialName, QString& filter) override
-    {
-        saveFilters << filter;
-        return FakeDialogs::saveFileName(parent, initialName, filter);
-    }
-    QStringList openFilters, saveFilters;
+    QStringList offered, openFilters, saveFilters;
 };
 
 TEST_F(Editor, EachDialogRemembersItsOwnFilter)
@@ -932,6 +930,7 @@ TEST_F(Editor, EachDialogRemembersItsOwnFilter)
     trigger("Open1");
     trigger("Open1");
     trigger("SaveAs1");
+    EXPECT_EQ(filters.offered, (QStringList{"Text Files (*.txt)", "All Files (*.*)"}));
     EXPECT_EQ(filters.openFilters, (QStringList{"", "All Files (*.*)"}));
     EXPECT_EQ(filters.saveFilters, QStringList{""});
 }

@@ -364,6 +364,6 @@ TEST_F(MainWindow, FailedSaveOnCloseShowsTheErrorAndKeepsTheWindowOpen)
     frmMain->Exit1->trigger();
     QDir().rmdir(testProfilePath());
     EXPECT_TRUE(frmMain->isVisible());
-    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini"});
+    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini."});
 }
 }

@@ -7,6 +7,7 @@
 #include "ui/FontChooser.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
+#include "ui/Values.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,7 +42,7 @@ const QByteArray verses = "[0101]\r\nA new year\r\n[end]\r\n"
 
 QString notANumber(const char* text)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(text));
+    return QStringLiteral("'%1' is not a valid integer value.").arg(QLatin1String(text));
 }
 
 class OptionsDialog : public ::testing::Test {
@@ -293,9 +294,9 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
 // Records what the user had typed by the time each error box appears.
 class TypingWitness : public FakeDialogs {
 public:
-    void showError(const QString& message) override
+    void showError(const QString& caption, const QString& text) override
     {
-        FakeDialogs::showError(message);
+        FakeDialogs::showError(caption, text);
         textsAtError << frmOptions->ComboBox1->currentText();
     }
     QStringList textsAtError;
@@ -319,9 +320,9 @@ TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
 // Types on while each error box is up, as a quick typist does: those keys reach the error box.
 class TypingOnDuringTheBox : public FakeDialogs {
 public:
-    void showError(const QString& message) override
+    void showError(const QString& caption, const QString& text) override
     {
-        FakeDialogs::showError(message);
+        FakeDialogs::showError(caption, text);
         if (typeAhead.isEmpty())
             return;
         const QString letter = typeAhead.left(1);
@@ -557,7 +558,7 @@ TEST_F(OptionsDialog, AFailingSaveShowsTheWriteErrorAndStaysOpen)
     SetProfileFolder(folder.file(QStringLiteral("plain/config")).toStdString());
     open();
     QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
-    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini"});
+    EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini."});
     EXPECT_TRUE(frmOptions->isVisible());
 }
 

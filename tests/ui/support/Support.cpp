@@ -14,9 +14,10 @@ FakeDialogs::~FakeDialogs()
     setDialogs(nullptr);
 }
 
-void FakeDialogs::showError(const QString& message)
+void FakeDialogs::showError(const QString& caption, const QString& text)
 {
-    errors << message;
+    errorCaptions << caption;
+    errors << text;
 }
 
 ConfirmAnswer FakeDialogs::confirm(const QString& message)
@@ -29,29 +30,17 @@ ConfirmAnswer FakeDialogs::confirm(const QString& message)
     return answer;
 }
 
-namespace {
-std::optional<QString> nextFileAnswer(FakeDialogs& fake, const QString& initialName)
+std::optional<FileChoice> FakeDialogs::chooseFile(QWidget*, FileDialogMode, const QString& initialName,
+                                                  const QStringList&, const QString& filter)
 {
-    fake.initialFileNames << initialName;
-    if (fake.fileAnswers.empty())
+    initialFileNames << initialName;
+    if (fileAnswers.empty())
         return std::nullopt;
-    std::optional<QString> answer = fake.fileAnswers.front();
-    fake.fileAnswers.pop_front();
-    // The real dialogs make the chosen file's folder the current folder.
-    if (answer)
-        QDir::setCurrent(QFileInfo(*answer).absolutePath());
-    return answer;
-}
-}
-
-std::optional<QString> FakeDialogs::openFileName(QWidget*, const QString& initialName, QString&)
-{
-    return nextFileAnswer(*this, initialName);
-}
-
-std::optional<QString> FakeDialogs::saveFileName(QWidget*, const QString& initialName, QString&)
-{
-    return nextFileAnswer(*this, initialName);
+    const std::optional<QString> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    if (!answer)
+        return std::nullopt;
+    return FileChoice{*answer, filter};
 }
 
 FontChoice FakeDialogs::chooseFont(QWidget*, const FontChoice& initial)

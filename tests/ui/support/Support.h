@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/Forms.h"
+#include "ui/Dialogs.h"
+
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,17 +15,18 @@ public:
     FakeDialogs();
     ~FakeDialogs() override;
 
-    void showError(const QString& message) override;
+    void showError(const QString& caption, const QString& text) override;
     ConfirmAnswer confirm(const QString& message) override;
-    std::optional<QString> openFileName(QWidget* parent, const QString& initialName, QString& filter) override;
-    std::optional<QString> saveFileName(QWidget* parent, const QString& initialName, QString& filter) override;
+    std::optional<FileChoice> chooseFile(QWidget* parent, FileDialogMode mode, const QString& initialName,
+                                         const QStringList& filters, const QString& filter) override;
     FontChoice chooseFont(QWidget* parent, const FontChoice& initial) override;
 
-    QStringList errors;              // messages shown in the error box
+    QStringList errors;              // texts of the error boxes
+    QStringList errorCaptions;
     QStringList confirmations;       // messages of the confirmation box
     QStringList initialFileNames;    // file names the file dialogs were given
     std::deque<ConfirmAnswer> confirmAnswers;
-    std::deque<std::optional<QString>> fileAnswers;   // nullopt answers Cancel
+    std::deque<std::optional<QString>> fileAnswers;   // nullopt answers Cancel; OK keeps the filter given
     std::deque<std::optional<FontChoice>> fontAnswers; // nullopt: cancelled, the chooser keeps its font
     QList<FontChoice> fontsGiven;
 };

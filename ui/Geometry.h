@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <QRect>
+
+class QWidget;
+
+// Layout figures are design pixels at 120 pixels per inch; this turns them into the screen's
+// logical pixels (0.8 of a design pixel at 96 dpi).
+int designPx(int px);
+QRect designRect(int left, int top, int width, int height);
+
+// Outer bounds (frame included) and state of a top-level window, read and set.
+TBounds outerBounds(const QWidget* window);
+void setOuterBounds(QWidget* window, const TBounds& bounds);
+TWindowState stateOf(const QWidget* window);
+void setStateOf(QWidget* window, TWindowState state);
+// Puts a window's frame in the middle of its screen.
+void centreOnScreen(QWidget* window);
+
+// A top-level window whose geometry the settings store reads and sets.
+template <typename Base>
+class GeometryWindow : public Base, public WindowGeometry {
+public:
+    using Base::Base;
+    TBounds bounds() const override { return outerBounds(this); }
+    void setBounds(const TBounds& bounds) override { setOuterBounds(this, bounds); }
+    TWindowState windowState() const override { return stateOf(this); }
+    void setWindowState(TWindowState state) override { setStateOf(this, state); }
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+// A plain-text area whose background and text colours are colour values that follow the palette
+// when they name system colours. Serves the main display, the editor and the about box's guide.
+class TextArea : public QPlainTextEdit {
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    void setColor(TColor color);
+    TColor color() const { return m_color; }
+    void setFontColor(TColor color);
+    TColor fontColor() const { return m_fontColor; }
+    // An empty face leaves the face as it is; a longer one is cut to 31 characters.
+    void setFontFace(const QString& face);
+    void setFontSize(int points);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyColors();
+    QPointer<QWidget> m_window;
+    TColor m_color = 0x00FFFFFF;
+    TColor m_fontColor = 0;
+};
