@@ -467,18 +467,19 @@ TEST_F(CalendarWindow, YearButtonStepsOnReleaseAndRepeatsWhileHeld)
     show();
     QToolButton* up = yearField()->upButton();
     QSignalSpy changes(yearField(), &TSpinEdit::changed);
-    QTest::mousePress(up, Qt::LeftButton);
-    EXPECT_EQ(yearField()->Value(), 2024);
+    // Started before the press, so that no time of the repeat's own is left out of the count.
     QElapsedTimer held;
     held.start();
+    QTest::mousePress(up, Qt::LeftButton);
+    EXPECT_EQ(yearField()->Value(), 2024);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 1; }, 5000));
     const qint64 first = held.elapsed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 2; }, 5000));
     const qint64 second = held.elapsed();
     QTest::mouseRelease(up, Qt::LeftButton);
-    // Qt's coarse timers may fire up to 5% early; a busy machine may fire them late, so only the
-    // lower bounds are tight.
-    EXPECT_GE(first, 380);
+    // Qt's coarse timers may fire up to 5% early, and the count is in whole milliseconds; a busy
+    // machine may fire them late, so only the lower bounds are tight.
+    EXPECT_GE(first, 379);
     EXPECT_LT(first, 2000);
     EXPECT_GE(second - first, 90);
     EXPECT_LT(second - first, 1500);
