@@ -3,12 +3,12 @@
 #include "core/Colors.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/Panels.h"
 #include "ui/TextArea.h"
 #include "ui/Values.h"
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -23,15 +23,11 @@ QString readGuide()
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-QLabel* createPanel(QWidget* parent, const char* name, const QString& accessibleName, const QRect& bounds)
+TPanel* createPanel(QWidget* parent, const char* name, const QString& accessibleName, const QRect& bounds)
 {
-    // A panel with a lowered inner bevel only: one sunken line around centred text.
-    auto* panel = new QLabel(parent);
+    auto* panel = new TPanel(QString(), parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAccessibleName(accessibleName);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
-    panel->setAlignment(Qt::AlignCenter);
     panel->setGeometry(bounds);
     return panel;
 }

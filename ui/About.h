@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-class QLabel;
 class QPushButton;
+class TPanel;
 class TextArea;
 
 // The about box: name, version, release date and the user guide. Created once, hidden between
@@ -12,8 +12,8 @@ class TfrmAbout : public QDialog {
 public:
     TfrmAbout();
 
-    QLabel* Panel1 = nullptr;
-    QLabel* Panel2 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel2 = nullptr;
     QPushButton* Button1 = nullptr;
     TextArea* Memo2 = nullptr;
 

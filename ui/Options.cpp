@@ -6,22 +6,19 @@
 #include "ui/Edit.h"
 #include "ui/Geometry.h"
 #include "ui/Main.h"
+#include "ui/Panels.h"
 #include "ui/TextArea.h"
+#include "ui/TypingErrors.h"
 #include "ui/Values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
-
-#include <vector>
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -98,53 +95,6 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string&
 }
 }
 
-TPanel::TPanel(const QString& caption, QWidget* parent)
-    : QLabel(caption, parent), m_color(TextToColor("clBtnFace")), m_fontColor(TextToColor("clWindowText"))
-{
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-}
-
-void TPanel::setColor(TColor color)
-{
-    m_color = color;
-    update();
-}
-
-void TPanel::setFontColor(TColor color)
-{
-    m_fontColor = color;
-    update();
-}
-
-void TPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(m_color));
-    drawFrame(&painter);
-    painter.setPen(toQColor(m_fontColor));
-    painter.drawText(contentsRect(), int(alignment()), text());
-}
-
-TBevel::TBevel(Edge edge, QWidget* parent) : QWidget(parent), m_edge(edge)
-{
-}
-
-void TBevel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QColor shadow = toQColor(TextToColor("clBtnShadow"));
-    const QColor highlight = toQColor(TextToColor("clBtnHighlight"));
-    if (m_edge == Edge::Left) {
-        painter.fillRect(0, 0, 1, height(), shadow);
-        painter.fillRect(1, 0, 1, height(), highlight);
-    } else {
-        painter.fillRect(0, height() - 2, width(), 1, shadow);
-        painter.fillRect(0, height() - 1, width(), 1, highlight);
-    }
-}
-
 TfrmOptions::TfrmOptions()
 {
     setObjectName(QStringLiteral("frmOptions"));
@@ -156,12 +106,12 @@ TfrmOptions::TfrmOptions()
     dialogFont.setPixelSize(designPx(13));
     setFont(dialogFont);
 
+    m_typingErrors = new TypingErrors(this);
     createSamples();
     createFontButtons();
     createColorBoxes();
     createSaveControls();
     orderTabs();
-    createErrorTimer();
     Button1->setFocus();
 }
 
@@ -214,8 +164,9 @@ QComboBox* TfrmOptions::createColorBox(const QString& name, int left, void (Tfrm
     p.setColor(QPalette::Base, toQColor(TextToColor("clWhite")));
     box->setPalette(p);
     // A pick from the list and every edit by the user run the handler; text set here does not.
-    connect(box, &QComboBox::textActivated, this, [this, box, change] { runColorChange(box, change); });
-    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box, change] { runColorChange(box, change); });
+    const auto handle = [this, box, change] { m_typingErrors->run(box, [this, change] { (this->*change)(); }); };
+    connect(box, &QComboBox::textActivated, this, handle);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, handle);
     return box;
 }
 
@@ -249,107 +200,6 @@ void TfrmOptions::orderTabs()
     QWidget* const order[] = {Button1, CheckBox1, Button3, ComboBox1, ComboBox2, Button2, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-// A timer, not a posted call, so that keys already posted are handled before the error box.
-void TfrmOptions::createErrorTimer()
-{
-    m_errorTimer = new QTimer(this);
-    m_errorTimer->setSingleShot(true);
-    m_errorTimer->setInterval(0);
-    connect(m_errorTimer, &QTimer::timeout, this, [this] { showPendingErrors(); });
-}
-
-void TfrmOptions::runColorChange(QComboBox* box, void (TfrmOptions::*change)())
-{
-    try {
-        (this->*change)();
-    } catch (const std::exception&) {
-        // The error box waits until the keystroke that raised it has been handled.
-        m_pendingErrors.push_back(std::current_exception());
-        m_erringBox = box;
-        if (!m_showingErrors)
-            m_errorTimer->start();
-    }
-}
-
-namespace {
-struct HeldKey {
-    int code;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
-// Letters typed on while an error box is up were meant for the colour box: they are kept from the
-// box, to be given to the colour box once it is answered, so no keystroke is lost. Enter, Esc and
-// Space still answer the box.
-class KeyHolder : public QObject {
-public:
-    KeyHolder() { QCoreApplication::instance()->installEventFilter(this); }
-    ~KeyHolder() override { QCoreApplication::instance()->removeEventFilter(this); }
-    const std::vector<HeldKey>& keys() const { return m_keys; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool typed = key->key() == Qt::Key_Backspace
-                           || (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
-                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
-        if (typed)
-            m_keys.push_back({key->key(), key->modifiers(), text});
-        return typed;
-    }
-
-private:
-    std::vector<HeldKey> m_keys;
-};
-
-void deliverKeys(QWidget* target, const std::vector<HeldKey>& keys)
-{
-    for (const HeldKey& key : keys) {
-        QKeyEvent press(QEvent::KeyPress, key.code, key.modifiers, key.text);
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key.code, key.modifiers, key.text);
-        QCoreApplication::sendEvent(target, &release);
-    }
-}
-}
-
-void TfrmOptions::showPendingErrors()
-{
-    m_showingErrors = true;
-    // Keys typed ahead reach the combo box before the modal error box would swallow them; their
-    // errors join this round.
-    QCoreApplication::processEvents();
-    const QPointer<QComboBox> box = m_erringBox;
-    const QLineEdit* edit = box ? box->lineEdit() : nullptr;
-    const int selectionStart = edit ? edit->selectionStart() : -1;
-    const int selectionLength = edit ? edit->selectionLength() : 0;
-    const int cursor = edit ? edit->cursorPosition() : 0;
-    std::vector<HeldKey> typedMeanwhile;
-    {
-        const KeyHolder holder;
-        while (!m_pendingErrors.empty()) {
-            const std::exception_ptr error = m_pendingErrors.front();
-            m_pendingErrors.pop_front();
-            runGuarded([error] { std::rethrow_exception(error); });
-        }
-        typedMeanwhile = holder.keys();
-    }
-    m_showingErrors = false;
-    if (!box || !isVisible())
-        return;
-    // The user goes on typing where they were.
-    box->setFocus(Qt::OtherFocusReason);
-    if (selectionStart >= 0)
-        box->lineEdit()->setSelection(selectionStart, selectionLength);
-    else
-        box->lineEdit()->setCursorPosition(cursor);
-    deliverKeys(box->lineEdit(), typedMeanwhile);
 }
 
 void TfrmOptions::showEvent(QShowEvent* event)

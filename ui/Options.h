@@ -3,48 +3,13 @@
 #include "core/Settings.h"
 
 #include <QDialog>
-#include <QLabel>
-#include <QPointer>
-
-#include <deque>
-#include <exception>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QTimer;
-
-// A panel with a lowered inner bevel and a centred caption. Its background and text colours are
-// colour values, resolved at each paint so that system colours follow the palette.
-class TPanel : public QLabel {
-public:
-    TPanel(const QString& caption, QWidget* parent);
-
-    void setColor(TColor color);
-    TColor color() const { return m_color; }
-    void setFontColor(TColor color);
-    TColor fontColor() const { return m_fontColor; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TColor m_color;
-    TColor m_fontColor;
-};
-
-// A line drawn lowered along one edge of its box.
-class TBevel : public QWidget {
-public:
-    enum class Edge { Left, Bottom };
-    TBevel(Edge edge, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Edge m_edge;
-};
+class TBevel;
+class TPanel;
+class TypingErrors;
 
 class TfrmOptions : public QDialog {
 public:
@@ -86,16 +51,9 @@ private:
     void createColorBoxes();
     void createSaveControls();
     void orderTabs();
-    void createErrorTimer();
     QComboBox* createColorBox(const QString& name, int left, void (TfrmOptions::*change)());
-    void runColorChange(QComboBox* box, void (TfrmOptions::*change)());
-    void showPendingErrors();
 
-    // Errors of colour names typed, waiting until the keystroke that raised them has been handled.
-    std::deque<std::exception_ptr> m_pendingErrors;
-    QPointer<QComboBox> m_erringBox;
-    QTimer* m_errorTimer = nullptr;
-    bool m_showingErrors = false;
+    TypingErrors* m_typingErrors = nullptr;
 };
 
 extern TfrmOptions* frmOptions;

@@ -1,5 +1,6 @@
 #include "support/Support.h"
 #include "ui/About.h"
+#include "ui/Panels.h"
 #include "ui/TextArea.h"
 #include "ui/Values.h"
 

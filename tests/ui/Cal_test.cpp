@@ -93,19 +93,6 @@ std::ostream& operator<<(std::ostream& out, const ShownDate& d)
 
 }
 
-// Readable failure messages for Qt's strings.
-QT_BEGIN_NAMESPACE
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
-}
-QT_END_NAMESPACE
-
 namespace {
 ShownDate calendarDate()
 {

@@ -26,11 +26,6 @@
 
 using namespace std::string_view_literals;
 
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 QByteArray bytesOf(std::string_view text)
 {

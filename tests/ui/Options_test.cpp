@@ -7,6 +7,7 @@
 #include "ui/FontChooser.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
+#include "ui/Panels.h"
 #include "ui/Values.h"
 
 #include <QAbstractItemView>
@@ -30,11 +31,6 @@
 #include <array>
 #include <functional>
 #include <ostream>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 const QByteArray verses = "[0101]\r\nA new year\r\n[end]\r\n"

@@ -4,6 +4,18 @@
 #include <QFile>
 #include <QStandardPaths>
 
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+QT_END_NAMESPACE
+
 FakeDialogs::FakeDialogs()
 {
     setDialogs(this);

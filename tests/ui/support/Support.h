@@ -8,6 +8,13 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
+
+// Readable failure messages for Qt's strings.
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QStringList& texts, std::ostream* out);
+QT_END_NAMESPACE
 
 // Stands in for every box and chooser; records what was asked and answers from queues.
 class FakeDialogs : public Dialogs {
