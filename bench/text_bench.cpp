@@ -102,6 +102,11 @@ int main(int argc, char** argv)
         {"DecodeToUtf8 (1252)", cp1252, [&] { return DecodeToUtf8(cp1252).size(); }, {}, {}},
         {"LineEndsToLf", utf8, [&] { return LineEndsToLf(utf8).size(); }, {}, {}},
         {"LfToCrLf", lfText, [&] { return LfToCrLf(lfText).size(); }, {}, {}},
+        {"DecodeTextFile (UTF-8)", utf8, [&] { return DecodeTextFile(utf8).text.size(); }, {}, {}},
+        {"DecodeTextFile (1252)", cp1252, [&] { return DecodeTextFile(cp1252).text.size(); }, {}, {}},
+        {"EncodeTextFile (UTF-8)", lfText, [&] { return EncodeTextFile(lfText, TextEncoding::Utf8).size(); }, {}, {}},
+        {"EncodeTextFile (1252)", lfText,
+         [&] { return EncodeTextFile(lfText, TextEncoding::Windows1252).size(); }, {}, {}},
     };
     for (int round = 0; round < roundCount; ++round) {
         for (Series& s : series) {

@@ -29,6 +29,22 @@ std::string LfToCrLf(std::string_view text)
     return bytes;
 }
 
+TextFileText DecodeTextFile(std::string_view bytes)
+{
+    const TextEncoding encoding = DetectEncoding(bytes);
+    std::string lines = LineEndsToLf(bytes);
+    if (encoding == TextEncoding::Windows1252)
+        lines = Windows1252ToUtf8(lines);
+    return {std::move(lines), encoding};
+}
+
+std::string EncodeTextFile(std::string_view text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return LfToCrLf(text);
+    return LfToCrLf(Utf8ToWindows1252(text));
+}
+
 std::string BareFileName(std::string_view name)
 {
     const std::size_t slash = name.rfind('/');

@@ -17,31 +17,25 @@ void require(bool condition)
     if (!condition)
         std::abort();
 }
-
-std::string encodeAs(TextEncoding encoding, std::string_view utf8)
-{
-    return encoding == TextEncoding::Utf8 ? std::string(utf8) : Utf8ToWindows1252(utf8);
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const TextEncoding encoding = DetectEncoding(bytes);
-    const std::string text = LineEndsToLf(DecodeToUtf8(bytes));
+    const TextFileText loaded = DecodeTextFile(bytes);
+    const std::string& text = loaded.text;
     require(DetectEncoding(text) == TextEncoding::Utf8);
     require(text.find('\r') == std::string::npos);
 
     // What a save writes reads back as the same text.
-    const std::string saved = LfToCrLf(encodeAs(encoding, text));
-    if (encoding == TextEncoding::Windows1252)
-        require(LineEndsToLf(Windows1252ToUtf8(saved)) == text);
+    const std::string saved = EncodeTextFile(text, loaded.encoding);
+    if (loaded.encoding == TextEncoding::Windows1252)
+        require(DecodeTextFile(saved).text == text);
 
     // A file whose every CR is followed by LF and every LF preceded by CR is saved unchanged.
-    const std::string crlf = LfToCrLf(LineEndsToLf(bytes));
-    if (crlf == bytes)
-        require(LfToCrLf(encodeAs(encoding, LineEndsToLf(DecodeToUtf8(bytes)))) == bytes);
+    if (LfToCrLf(LineEndsToLf(bytes)) == bytes)
+        require(saved == bytes);
 
     try {
         const TColor color = TextToColor(bytes);

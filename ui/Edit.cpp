@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <string>
@@ -55,11 +56,6 @@ QString changeFileExt(const QString& name, std::string_view ext)
     return nameText(ChangeFileExt(nameBytes(name), ext));
 }
 
-std::string_view viewOf(const QByteArray& bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
-
 // QString::fromUtf8 drops a leading byte-order mark, which a file saved back must keep.
 QString fromUtf8KeepingBom(std::string_view utf8)
 {
@@ -67,23 +63,13 @@ QString fromUtf8KeepingBom(std::string_view utf8)
     return decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
-QString decodeText(std::string_view bytes, TextEncoding encoding)
-{
-    const std::string lines = LineEndsToLf(bytes);
-    if (encoding == TextEncoding::Utf8)
-        return fromUtf8KeepingBom(lines);
-    return fromUtf8KeepingBom(Windows1252ToUtf8(lines));
-}
-
 // The document's raw text separates lines with U+2029; its plain text would also turn
 // non-breaking spaces into blanks, which would break the byte-for-byte round trip.
-std::string encodeText(QString text, TextEncoding encoding)
+std::string textOf(const QTextDocument& document)
 {
+    QString text = document.toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QByteArray utf8 = text.toUtf8();
-    if (encoding == TextEncoding::Utf8)
-        return LfToCrLf(viewOf(utf8));
-    return LfToCrLf(Utf8ToWindows1252(viewOf(utf8)));
+    return text.toStdString();
 }
 
 bool isFocusKey(const QEvent* event)
@@ -451,16 +437,16 @@ void TfrmEdit::loadFromFile(const QString& name)
     const WholeFile file = ReadWholeFile(nameBytes(name));
     if (file.status != WholeFile::Status::Read)
         throw Exception("Cannot open file " + name.toStdString());
-    const TextEncoding encoding = DetectEncoding(file.bytes);
-    RichEdit1->setPlainText(decodeText(file.bytes, encoding));
-    m_encoding = encoding;
+    const TextFileText loaded = DecodeTextFile(file.bytes);
+    RichEdit1->setPlainText(fromUtf8KeepingBom(loaded.text));
+    m_encoding = loaded.encoding;
     caretToStart();
     RichEdit1->document()->setModified(false);
 }
 
 void TfrmEdit::saveToFile(const QString& name) const
 {
-    if (!ReplaceFile(nameBytes(name), encodeText(RichEdit1->document()->toRawText(), m_encoding)))
+    if (!ReplaceFile(nameBytes(name), EncodeTextFile(textOf(*RichEdit1->document()), m_encoding)))
         throw Exception("Cannot create file " + name.toStdString());
 }
 

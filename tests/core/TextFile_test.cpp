@@ -129,3 +129,36 @@ TEST(TextFile, NameRules)
     }
     EXPECT_EQ(ChangeFileExt("Verse.tmp", ".bak"), "Verse.bak");
 }
+
+struct CodecCase {
+    const char* name;
+    std::string_view bytes;
+    std::string_view text;
+    TextEncoding encoding;
+    std::string_view saved;   // the text written back unchanged
+};
+
+// The editor's reading and writing of a whole file, one home for both directions.
+TEST(TextFile, DecodesAFileAndEncodesItBackInItsOwnEncoding)
+{
+    const std::array cases{
+        CodecCase{"UTF-8, CR LF", "caf\xC3\xA9\r\nline\r\n", "caf\xC3\xA9\nline\n", TextEncoding::Utf8,
+                  "caf\xC3\xA9\r\nline\r\n"},
+        CodecCase{"Windows-1252, CR LF", "caf\xE9\r\n\x93q\x94", "caf\xC3\xA9\n\xE2\x80\x9Cq\xE2\x80\x9D",
+                  TextEncoding::Windows1252, "caf\xE9\r\n\x93q\x94"},
+        CodecCase{"lone LF and lone CR", "a\nb\rc", "a\nb\nc", TextEncoding::Utf8, "a\r\nb\r\nc"},
+        CodecCase{"byte-order mark kept", "\xEF\xBB\xBFx\r\n", "\xEF\xBB\xBFx\n", TextEncoding::Utf8,
+                  "\xEF\xBB\xBFx\r\n"},
+        CodecCase{"NUL bytes are text", std::string_view("a\0b", 3), std::string_view("a\0b", 3),
+                  TextEncoding::Utf8, std::string_view("a\0b", 3)},
+        CodecCase{"empty", "", "", TextEncoding::Utf8, ""},
+    };
+    for (const CodecCase& c : cases) {
+        const TextFileText loaded = DecodeTextFile(c.bytes);
+        EXPECT_EQ(loaded.text, c.text) << c.name;
+        EXPECT_EQ(loaded.encoding, c.encoding) << c.name;
+        EXPECT_EQ(EncodeTextFile(loaded.text, loaded.encoding), c.saved) << c.name;
+    }
+    EXPECT_EQ(EncodeTextFile("\xE2\x82\xAC \xE4\xB8\x80", TextEncoding::Windows1252), "\x80 ?")
+        << "a character Windows-1252 cannot hold";
+}
