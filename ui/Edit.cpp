@@ -187,6 +187,10 @@ void TfrmEdit::createEditMenu()
     Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
     SelectAll1 = addItem(Edit1, "SelectAll1", QStringLiteral("Select A&ll"), &TfrmEdit::SelectAll1Click);
     SelectNone1 = addItem(Edit1, "SelectNone1", QStringLiteral("Select &None"), &TfrmEdit::SelectNone1Click);
+    // The items follow the selection and the clipboard as they change, so that a shortcut finds
+    // its item as the menu would show it.
+    connect(RichEdit1, &QPlainTextEdit::copyAvailable, this, &TfrmEdit::followSelection);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmEdit::followClipboard);
 }
 
 QAction* TfrmEdit::addItem(QMenu* menu, const char* name, const QString& caption, void (TfrmEdit::*handler)(),
@@ -229,9 +233,12 @@ void TfrmEdit::commitData(QSessionManager& manager)
 void TfrmEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // A window restored by the window system is not a new showing.
-    if (!event->spontaneous())
+    // A window restored by the window system is not a new showing. Its Edit items start as
+    // the menu would show them; from then on they follow what changes.
+    if (!event->spontaneous()) {
+        Edit1Click();
         runGuarded([this] { FormActivate(); });
+    }
 }
 
 void TfrmEdit::hideEvent(QHideEvent* event)
@@ -261,10 +268,8 @@ bool TfrmEdit::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // The text area handles these keys itself, even where our item is disabled; only our
-    // actions may act on them, after the items' state has been refreshed.
+    // actions may act on them.
     if (watched == RichEdit1 && editShortcutFor(event)) {
-        if (event->type() == QEvent::ShortcutOverride)
-            Edit1Click();
         event->ignore();
         return true;
     }
@@ -364,11 +369,20 @@ void TfrmEdit::Close1Click()
 
 void TfrmEdit::Edit1Click()
 {
-    const bool selected = RichEdit1->textCursor().hasSelection();
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    followSelection(RichEdit1->textCursor().hasSelection());
+    followClipboard();
+}
+
+void TfrmEdit::followSelection(bool selected)
+{
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);
     Delete1->setEnabled(selected);
+}
+
+void TfrmEdit::followClipboard()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     Paste1->setEnabled(clipboard && clipboard->hasText());
 }
 

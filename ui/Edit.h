@@ -82,6 +82,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (TfrmEdit::*handler)(),
                      const QKeySequence& shortcut = {});
     QAction* editShortcutFor(const QEvent* event) const;
+    void followSelection(bool selected);
+    void followClipboard();
     bool guardedCloseQuery();
     std::optional<QString> chooseFile(FileDialogMode mode, QString& filter);
     void caretToStart();

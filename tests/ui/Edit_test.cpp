@@ -725,9 +725,11 @@ TEST_F(Editor, MenuItemsCarryTheirCaptionsAndShortcuts)
         {"SelectAll1", "Select A&ll", ""},
         {"SelectNone1", "Select &None", ""},
     }};
+    // The items start enabled; from the first showing on they follow the selection and clipboard.
+    const TfrmEdit fresh;
     for (const MenuItem& m : items) {
         SCOPED_TRACE(m.name);
-        QAction* action = item(m.name);
+        QAction* action = fresh.findChild<QAction*>(QString::fromLatin1(m.name));
         ASSERT_TRUE(action);
         EXPECT_EQ(action->text(), m.caption);
         EXPECT_EQ(action->shortcut(), QKeySequence(m.shortcut));
@@ -814,7 +816,6 @@ TEST_F(Editor, DisabledShortcutsChangeNothing)
     activate();
     select(0, 3);
     QGuiApplication::clipboard()->setText("clip");
-    editor.Edit1Click();
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
     for (const ShortcutCase& c : editShortcuts) {
         SCOPED_TRACE(c.item);
@@ -834,7 +835,6 @@ TEST_F(Editor, EnabledShortcutsActWithoutTheMenuHavingBeenOpened)
 {
     folder.write("Verse.txt", "one two");
     activate();
-    editor.Edit1Click();
     QList<QSignalSpy*> spies;
     for (const ShortcutCase& c : editShortcuts)
         spies << new QSignalSpy(item(c.item), &QAction::triggered);
