@@ -72,7 +72,7 @@ std::string ColorToText(TColor color)
 TColor TextToColor(std::string_view text)
 {
     for (const auto& entry : ColorIdents) {
-        if (equalsIgnoringAsciiCase(entry.name, text))
+        if (EqualsIgnoringAsciiCase(entry.name, text))
             return entry.value;
     }
     if (const auto value = ParseInteger(text))

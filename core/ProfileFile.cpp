@@ -57,10 +57,10 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::s
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = sectionName(lines[i])) {
-            inSection = equalsIgnoringAsciiCase(*name, section);
+            inSection = EqualsIgnoringAsciiCase(*name, section);
         } else if (inSection) {
             const auto entry = keyLine(lines[i]);
-            if (entry && equalsIgnoringAsciiCase(entry->key, key))
+            if (entry && EqualsIgnoringAsciiCase(entry->key, key))
                 return i;
         }
     }
@@ -75,7 +75,7 @@ std::optional<std::size_t> sectionEnd(const std::vector<std::string>& lines, std
         if (const auto name = sectionName(lines[i])) {
             if (last)
                 break;
-            if (equalsIgnoringAsciiCase(*name, section))
+            if (EqualsIgnoringAsciiCase(*name, section))
                 last = i;
         } else if (last && !trimBlanks(content(lines[i])).empty()) {
             last = i;

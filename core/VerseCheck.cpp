@@ -52,12 +52,12 @@ std::string bareKey(std::size_t day)
 
 bool allBlanks(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return isVerseBlank(c); });
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsVerseBlank(c); });
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text)
 {
-    while (!text.empty() && isVerseBlank(text.back()))
+    while (!text.empty() && IsVerseBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -120,7 +120,7 @@ KeyLike classifyKey(std::string_view text)
 // "[END]" or "[end] ": meant as an end line, read as verse text.
 bool looksLikeEnd(std::string_view text)
 {
-    return text != EndLine && equalsIgnoringAsciiCase(withoutTrailingBlanks(text), EndLine);
+    return text != EndLine && EqualsIgnoringAsciiCase(withoutTrailingBlanks(text), EndLine);
 }
 
 std::string missingDaysText(const VerseCheckSummary& summary)

@@ -168,7 +168,7 @@ bool VerseScanner::skipBlanksAnyhow()
             return true;
         const char* start = m_pos;
         const char* at = start;  // a local: stores through char* would make m_pos reload each byte
-        while (at != m_end && isVerseBlank(*at))
+        while (at != m_end && IsVerseBlank(*at))
             ++at;
         m_pos = at;
         if (m_countLines)

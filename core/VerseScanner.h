@@ -10,7 +10,7 @@
 #include <string_view>
 
 // A blank of the verse file: any byte from 0x00 to 0x20 except Ctrl-Z (0x1A), which ends the text.
-inline bool isVerseBlank(unsigned char byte)
+inline bool IsVerseBlank(unsigned char byte)
 {
     return byte <= 0x20 && byte != 0x1A;
 }
@@ -136,7 +136,7 @@ inline bool VerseScanner::SkipBlanks()
 {
     const char* start = afterLineEnd();
     const char* at = start;
-    while (at != m_end && isVerseBlank(*at))
+    while (at != m_end && IsVerseBlank(*at))
         ++at;
     if (at == m_end)
         return skipBlanksAnyhow();

@@ -6,9 +6,9 @@
 #include "ui/CalGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
-#include "ui/Main.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"
+#include "ui/VerseDisplay.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -31,32 +31,6 @@ TimeFormat& currentTimeFormat()
 }
 }
 
-TMemo::TMemo(QWidget* parent) : TextArea(parent)
-{
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setFocusPolicy(Qt::ClickFocus);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-}
-
-void TMemo::clear()
-{
-    m_lines.clear();
-    QPlainTextEdit::clear();
-    emit cleared();
-}
-
-void TMemo::append(const QString& line)
-{
-    m_lines << line;
-    if (m_lines.size() == 1)
-        setPlainText(line);
-    else
-        appendPlainText(line);
-}
-
 TfrmMain::TfrmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -73,6 +47,7 @@ TfrmMain::TfrmMain()
 void TfrmMain::createDisplay()
 {
     Memo1 = new TMemo(this);
+    setVerseDisplay(Memo1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("Verse"));
     Memo1->setFont(QFont(QStringLiteral("Courier New"), 10));
@@ -244,13 +219,6 @@ bool TfrmMain::event(QEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     event->setAccepted(runGuarded([this] { FormClose(); }));
-}
-
-void LoadVerse()
-{
-    frmMain->Memo1->clear();
-    for (const std::string& line : ReadCurrentVerse())
-        frmMain->Memo1->append(fromBytes(line));
 }
 
 QString MonthName(unsigned month)

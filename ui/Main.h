@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "ui/Geometry.h"
-#include "ui/TextArea.h"
+#include "ui/VerseDisplay.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -13,22 +13,6 @@ class QLabel;
 class QMenuBar;
 class QStatusBar;
 class QTimer;
-
-// The main display: read-only, filled line by line by LoadVerse.
-class TMemo : public TextArea {
-    Q_OBJECT
-public:
-    explicit TMemo(QWidget* parent = nullptr);
-    void clear();   // emits cleared(): each lookup starts with one
-    void append(const QString& line);   // an empty text appends an empty line
-    const QStringList& lines() const { return m_lines; }
-
-signals:
-    void cleared();
-
-private:
-    QStringList m_lines;
-};
 
 class TfrmMain : public GeometryWindow<QMainWindow> {
 public:
@@ -75,9 +59,6 @@ private:
 };
 
 extern TfrmMain* frmMain;
-
-// Clears Memo1 and fills it with the verse of VerseKey from AppSettings.VerseName.
-void LoadVerse();
 
 QString MonthName(unsigned month);
 

@@ -5,11 +5,11 @@
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Geometry.h"
-#include "ui/Main.h"
 #include "ui/Panels.h"
 #include "ui/TextArea.h"
 #include "ui/TypingErrors.h"
 #include "ui/Values.h"
+#include "ui/VerseDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,14 +234,14 @@ void TfrmOptions::FormActivate()
     Panel1->setColor(AppSettings.MainColor);
     Panel2->setColor(AppSettings.EditorColor);
     copyFont(*frmEdit->RichEdit1, *Panel2);
-    copyFont(*frmMain->Memo1, *Panel1);
+    copyFont(*verseDisplay(), *Panel1);
     showColorText(ComboBox1, AppSettings.MainColor);
     showColorText(ComboBox2, AppSettings.EditorColor);
 }
 
 void TfrmOptions::ComboBox1Change()
 {
-    applyColorName(ComboBox1, *frmMain->Memo1, *Panel1, AppSettings.MainColor);
+    applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.MainColor);
 }
 
 void TfrmOptions::ComboBox2Change()
@@ -251,7 +251,7 @@ void TfrmOptions::ComboBox2Change()
 
 void TfrmOptions::Button2Click()
 {
-    chooseFont(this, *frmMain->Memo1, *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
+    chooseFont(this, *verseDisplay(), *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
                AppSettings.MainFontColor);
 }
 

@@ -16,8 +16,6 @@ public:
     static constexpr int ButtonRepeatDelay = 400;      // ms held before the first repeated step
     static constexpr int ButtonRepeatInterval = 100;   // ms between the repeated steps
 
-    int MinValue() const { return m_minValue; }
-    int MaxValue() const { return m_maxValue; }
     // The text as a whole number.
     int Value() const;
     // Brought into the range first; changed() follows only when the text changes.

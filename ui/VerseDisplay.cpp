@@ -1,0 +1,58 @@
+#include "ui/VerseDisplay.h"
+
+#include "core/Verse.h"
+#include "ui/Values.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<TMemo>& shownIn()
+{
+    static QPointer<TMemo> display;
+    return display;
+}
+}
+
+TMemo::TMemo(QWidget* parent) : TextArea(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::ClickFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TMemo::clear()
+{
+    m_lines.clear();
+    QPlainTextEdit::clear();
+    emit cleared();
+}
+
+void TMemo::append(const QString& line)
+{
+    m_lines << line;
+    if (m_lines.size() == 1)
+        setPlainText(line);
+    else
+        appendPlainText(line);
+}
+
+TMemo* verseDisplay()
+{
+    return shownIn();
+}
+
+void setVerseDisplay(TMemo* display)
+{
+    shownIn() = display;
+}
+
+void LoadVerse()
+{
+    TMemo* display = verseDisplay();
+    display->clear();
+    for (const std::string& line : ReadCurrentVerse())
+        display->append(fromBytes(line));
+}
