@@ -9,6 +9,7 @@ struct TDateTime {
 };
 
 TDateTime Now();
+bool IsSameDate(const TDateTime& a, const TDateTime& b);
 
 // Tests put a fixed clock here; an empty function brings back the machine's clock.
 void SetClock(std::function<TDateTime()> source);

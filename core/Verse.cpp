@@ -61,6 +61,15 @@ void MakeVerseKey()
     VerseKey = "[" + VerseMonth + VerseDay + "]";
 }
 
+std::string VerseKeyOf(const TDateTime& date)
+{
+    std::string month = std::to_string(date.month);
+    std::string day = std::to_string(date.day);
+    padToTwo(month);
+    padToTwo(day);
+    return "[" + month + day + "]";
+}
+
 void SetTodayKey()
 {
     const TDateTime today = Now();

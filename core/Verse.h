@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Files.h"
 
 #include <cstddef>
@@ -34,6 +35,8 @@ extern std::string VerseKey;
 
 void MakeVerseKey();
 void SetTodayKey();
+// The key MakeVerseKey builds for the month and day of date.
+std::string VerseKeyOf(const TDateTime& date);
 
 // The lookup behind LoadVerse: AppSettings.VerseName and VerseKey, regular files only. An empty
 // name reads nothing.

@@ -134,8 +134,18 @@ void TfrmCal::lowerDayForMonth(int tabIndex)
 
 void TfrmCal::Button6Click()
 {
-    const TDateTime today = Now();
-    Calendar1->setDate(today.year, today.month, today.day);
+    showDate(Now());
+}
+
+void TfrmCal::followToday(const TDateTime& was, const TDateTime& today)
+{
+    if (Calendar1->Year() == was.year && Calendar1->Month() == was.month && Calendar1->Day() == was.day)
+        showDate(today);
+}
+
+void TfrmCal::showDate(const TDateTime& date)
+{
+    Calendar1->setDate(date.year, date.month, date.day);
     TabControl1->setTabIndex(Calendar1->Month() - 1);
     SpinEdit2->setValue(Calendar1->Year());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "ui/Geometry.h"
-
 
 #include <QDialog>
 
@@ -28,6 +28,9 @@ public:
     void TabControl1Change();
     void SpinEdit2Change();
     void Button6Click();
+    // A calendar left on the day that was today moves on to the new today; one on another day
+    // keeps it.
+    void followToday(const TDateTime& was, const TDateTime& today);
     void Calendar1Change();
 
 protected:
@@ -39,6 +42,7 @@ private:
     void createPanel();
     void createCalendar();
     void lowerDayForMonth(int tabIndex);
+    void showDate(const TDateTime& date);
 };
 
 extern TfrmCal* frmCal;

@@ -155,10 +155,29 @@ void TfrmMain::FormClose()
 void TfrmMain::Timer1Timer()
 {
     ShowTime();
+    followDate();
+}
+
+// Comparing the date at each tick also catches a resume from suspend and a clock set anew.
+void TfrmMain::followDate()
+{
+    const TDateTime today = Now();
+    if (!StartedOnce || IsSameDate(today, m_dateShown))
+        return;
+    const std::string oldKey = VerseKeyOf(m_dateShown);
+    const TDateTime was = m_dateShown;
+    ShowDate();
+    if (frmCal)
+        frmCal->followToday(was, today);
+    if (VerseKey == oldKey) {
+        SetTodayKey();
+        LoadVerse();
+    }
 }
 
 void TfrmMain::Today1Click()
 {
+    followDate();
     SetTodayKey();
     LoadVerse();
 }
@@ -191,6 +210,7 @@ void TfrmMain::Exit1Click()
 void TfrmMain::ShowDate()
 {
     const TDateTime today = Now();
+    m_dateShown = today;
     StatusPanels[0]->setText(MonthName(today.month));
     StatusPanels[1]->setText(QString::number(today.day));
     StatusPanels[2]->setText(QString::number(today.year));

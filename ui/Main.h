@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Settings.h"
 #include "ui/Geometry.h"
 #include "ui/VerseDisplay.h"
@@ -45,6 +46,9 @@ public:
     void Exit1Click();
     void ApplyMainSettings();
     void ShowDate();
+    // The date panels follow the local date, and a display that showed the old day's verse
+    // moves on to the new day's.
+    void followDate();
     void ShowTime();
 
 protected:
@@ -52,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TDateTime m_dateShown;   // in the date panels
     void createDisplay();
     void createStatusBar();
     void createMenu();

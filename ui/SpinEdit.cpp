@@ -2,7 +2,6 @@
 
 #include "ui/Geometry.h"
 
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

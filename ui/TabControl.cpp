@@ -2,7 +2,6 @@
 
 #include "ui/Geometry.h"
 
-
 #include <QKeyEvent>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>

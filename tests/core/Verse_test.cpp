@@ -271,6 +271,14 @@ TEST(MakeVerseKey, PadsMonthAndDayToTwoDigits)
     }
 }
 
+TEST(VerseKeyOf, GivesTheKeyOfADate)
+{
+    EXPECT_EQ(VerseKeyOf({2024, 2, 29}), "[0229]");
+    EXPECT_EQ(VerseKeyOf({1998, 12, 5, 23, 59, 59}), "[1205]");
+    EXPECT_TRUE(IsSameDate({1998, 3, 7, 0, 0, 0}, {1998, 3, 7, 23, 59, 59}));
+    EXPECT_FALSE(IsSameDate({1998, 3, 7}, {1999, 3, 7}));
+}
+
 TEST(MakeVerseKey, EmptyTextsGainOneZero)
 {
     VerseMonth.clear();

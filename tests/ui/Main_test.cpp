@@ -4,6 +4,8 @@
 #include "core/Verse.h"
 #include "support/Support.h"
 #include "tests/common/Stuck.h"
+#include "ui/Cal.h"
+#include "ui/CalGrid.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
 
@@ -12,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sys/stat.h>
 
 namespace {
@@ -36,11 +40,18 @@ protected:
 
     void TearDown() override
     {
-        SetSettingsWindows(nullptr, nullptr);
-        delete frmMain;
-        frmMain = nullptr;
+        destroy();
         SetClock({});
         removeProfile();
+    }
+
+    static void destroy()
+    {
+        SetSettingsWindows(nullptr, nullptr);
+        delete frmCal;
+        frmCal = nullptr;
+        delete frmMain;
+        frmMain = nullptr;
     }
 
     TfrmMain* create()
@@ -174,7 +185,7 @@ TEST_F(MainWindow, StartUpRunsOnceShownEvenWithoutActivation)
     EXPECT_EQ(frmMain->Memo1->lines(), (QStringList{"This is the day", "Psalm 118:24"}));
 }
 
-TEST_F(MainWindow, TodayBringsBackTodaysVerseButNotTheDatePanels)
+TEST_F(MainWindow, TodayBringsBackTodaysVerseAndTheDate)
 {
     create();
     activate();
@@ -187,24 +198,91 @@ TEST_F(MainWindow, TodayBringsBackTodaysVerseButNotTheDatePanels)
     activate();
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
 
-    now = {1998, 3, 8, 0, 0, 1};   // past midnight
+    now = {1998, 3, 8, 0, 0, 1};   // past midnight, before the next tick
     frmMain->Today1->trigger();
     EXPECT_EQ(VerseKey, "[0308]");
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
-    EXPECT_EQ(panel(1), QStringLiteral("7"));
+    EXPECT_EQ(panel(1), QStringLiteral("8"));
 }
 
-TEST_F(MainWindow, ClockTicksEverySecondAndKeepsTheDateAcrossMidnight)
+TEST_F(MainWindow, ClockTicksEverySecond)
 {
     create();
     EXPECT_EQ(frmMain->Timer1->interval(), 1000);
     EXPECT_TRUE(frmMain->Timer1->isActive());
-    now = {1998, 3, 7, 23, 59, 59};
+    now = {1998, 3, 7, 12, 0, 0};
     activate();
+    now = {1998, 3, 7, 12, 0, 1};
+    QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
+    EXPECT_EQ(panel(3), formatTime(localeTimeFormat(), 12, 0, 1));
+}
+
+struct DateChange {
+    const char* name;
+    TDateTime before, after;
+    const char* month;
+    const char* day;
+    const char* year;
+    const char* lookedUp;   // the key of the lookup the tick makes; nullptr: none
+};
+
+const std::array dateChanges{
+    DateChange{"midnight", {1998, 3, 7, 23, 59, 59}, {1998, 3, 8, 0, 0, 0}, "March", "8", "1998", "[0308]"},
+    DateChange{"leap day", {2024, 2, 28, 23, 59, 59}, {2024, 2, 29, 0, 0, 0}, "February", "29", "2024", "[0229]"},
+    DateChange{"after the leap day", {2024, 2, 29, 23, 59, 59}, {2024, 3, 1, 0, 0, 0}, "March", "1", "2024", "[0301]"},
+    DateChange{"common year", {2023, 2, 28, 23, 59, 59}, {2023, 3, 1, 0, 0, 0}, "March", "1", "2023", "[0301]"},
+    DateChange{"new year", {2025, 12, 31, 23, 59, 59}, {2026, 1, 1, 0, 0, 0}, "January", "1", "2026", "[0101]"},
+    DateChange{"resume three days on", {1998, 3, 7, 22, 0, 0}, {1998, 3, 10, 7, 30, 0}, "March", "10", "1998", "[0310]"},
+    DateChange{"clock set back", {1998, 3, 8, 0, 0, 5}, {1998, 3, 7, 23, 59, 50}, "March", "7", "1998", "[0307]"},
+    DateChange{"same day", {1998, 3, 7, 10, 0, 0}, {1998, 3, 7, 10, 0, 1}, "March", "7", "1998", nullptr},
+};
+
+// The date panels and today's verse follow the local date while the program runs, and so does a
+// calendar left on today.
+TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
+{
+    for (const DateChange& c : dateChanges) {
+        SCOPED_TRACE(c.name);
+        now = c.before;
+        create();
+        frmCal = new TfrmCal;
+        activate();
+        QStringList lookups;
+        QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] { lookups << QString::fromStdString(VerseKey); });
+        now = c.after;
+        QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
+        EXPECT_EQ(panel(0), c.month);
+        EXPECT_EQ(panel(1), c.day);
+        EXPECT_EQ(panel(2), c.year);
+        EXPECT_EQ(lookups, c.lookedUp ? QStringList{c.lookedUp} : QStringList{});
+        EXPECT_EQ(QString::fromStdString(VerseKey), QString::fromStdString(VerseKeyOf(c.after)));
+        const auto calendarDate = [] {
+            return QStringLiteral("%1-%2-%3").arg(frmCal->Calendar1->Year()).arg(frmCal->Calendar1->Month()).arg(frmCal->Calendar1->Day());
+        };
+        const QString afterDate = QStringLiteral("%1-%2-%3").arg(c.after.year).arg(c.after.month).arg(c.after.day);
+        EXPECT_EQ(calendarDate(), afterDate) << "the date the calendar opens on";
+        frmCal->Calendar1->setDate(1999, 1, 1);
+        frmCal->Button6->click();
+        EXPECT_EQ(calendarDate(), afterDate) << "the calendar's Today";
+        destroy();
+    }
+}
+
+TEST_F(MainWindow, AnotherDayChosenInTheCalendarStaysShownAcrossMidnight)
+{
+    now = {1998, 3, 7, 23, 59, 59};
+    create();
+    frmCal = new TfrmCal;
+    activate();
+    frmCal->Calendar1->setDate(1998, 12, 25);
+    ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
     now = {1998, 3, 8, 0, 0, 0};
     QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
-    EXPECT_EQ(panel(3), formatTime(localeTimeFormat(), 0, 0, 0));
-    EXPECT_EQ(panel(1), QStringLiteral("7"));
+    EXPECT_EQ(panel(1), QStringLiteral("8"));
+    EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
+    EXPECT_EQ(frmCal->Calendar1->Day(), 25);
+    frmMain->Today1->trigger();
+    EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
 }
 
 TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLine)

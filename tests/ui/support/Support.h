@@ -2,7 +2,6 @@
 
 #include "ui/Dialogs.h"
 
-
 #include <QStringList>
 #include <QTemporaryDir>
 
