@@ -24,7 +24,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quillday97"));
     enterDataFolder();
     useConfigFolder();
-    useFontSubstitutes();
     createWindows();
     QuitWhenShown quitter;
     frmMain->installEventFilter(&quitter);

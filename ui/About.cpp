@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Panels.h"
 #include "ui/TextArea.h"
@@ -39,7 +40,7 @@ TfrmAbout::TfrmAbout()
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(designPx(490), designPx(217));
     createPanels();
     createButton();
@@ -80,7 +81,8 @@ void TfrmAbout::createGuide()
     Memo2->setColor(TextToColor("clBtnFace"));
     Memo2->setFontColor(TextToColor("clBlack"));
     // 13 design pixels high (8 points at 120 dpi): the size at which the guide's 59 columns fit.
-    QFont guideFont(QStringLiteral("Courier New"));
+    Memo2->setFontFace(QStringLiteral("Courier New"));
+    QFont guideFont = Memo2->font();
     guideFont.setPixelSize(designPx(13));
     Memo2->setFont(guideFont);
     Memo2->setPlainText(readGuide());

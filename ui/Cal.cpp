@@ -5,6 +5,7 @@
 #include "core/Verse.h"
 #include "ui/CalGrid.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"
@@ -29,7 +30,7 @@ TfrmCal::TfrmCal()
     setWindowTitle(QStringLiteral("Calendar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
     createTabs();
     createPanel();
     createCalendar();

@@ -143,7 +143,8 @@ void TfrmEdit::createEditor()
     palette.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush());
     palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush());
     RichEdit1->setPalette(palette);
-    QFont font(QStringLiteral("Courier New"));
+    RichEdit1->setFontFace(QStringLiteral("Courier New"));
+    QFont font = RichEdit1->font();
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(designPx(17));
     RichEdit1->setFont(font);

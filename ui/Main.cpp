@@ -7,6 +7,7 @@
 #include "ui/Cal.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
+#include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Options.h"
 #include "ui/Values.h"
@@ -36,7 +37,7 @@ TfrmMain::TfrmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillday97"));
     setGeometry(designRect(246, 142, 600, 199));
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFont(designedFont(QStringLiteral("Arial"), 8));
     createDisplay();
     createStatusBar();
     createMenu();
@@ -50,7 +51,8 @@ void TfrmMain::createDisplay()
     setVerseDisplay(Memo1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("Verse"));
-    Memo1->setFont(QFont(QStringLiteral("Courier New"), 10));
+    Memo1->setFontFace(QStringLiteral("Courier New"));
+    Memo1->setFontSize(10);
     Memo1->setPlainText(QStringLiteral("Memo1"));
     setCentralWidget(Memo1);
 }

@@ -4,6 +4,7 @@
 #include "core/Verse.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
+#include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Panels.h"
 #include "ui/TextArea.h"
@@ -82,8 +83,12 @@ int pointsOf(const QFont& font)
 // shows in the sample only.
 void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string& face, int& size, TColor& color)
 {
-    const FontChoice chosen = dialogs().chooseFont(parent, {display.font(), display.fontColor()});
-    sample.setFont(chosen.font);
+    // The chooser takes and gives the face by the name the settings hold; the sample is drawn
+    // in the face that stands in for it.
+    const FontChoice chosen = dialogs().chooseFont(parent, {display.designedFont(), display.fontColor()});
+    QFont drawn = chosen.font;
+    drawn.setFamily(drawnFace(drawn.family()));
+    sample.setFont(drawn);
     sample.setFontColor(chosen.color);
     const QString chosenFace = chosen.font.family().left(31);
     face = chosenFace.toStdString();
@@ -102,7 +107,7 @@ TfrmOptions::TfrmOptions()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(designPx(425), designPx(207));
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    QFont dialogFont = designedFont(QStringLiteral("MS Sans Serif"), 8);
     dialogFont.setPixelSize(designPx(13));
     setFont(dialogFont);
 

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -46,17 +45,6 @@ void useConfigFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir().mkpath(folder);
     SetProfileFolder(QFile::encodeName(folder).toStdString());
-}
-
-void useFontSubstitutes()
-{
-    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                           QStringLiteral("DejaVu Sans")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
-                                QStringLiteral("DejaVu Sans Mono")});
 }
 
 void createWindows()

@@ -10,8 +10,6 @@
 void enterDataFolder();
 // Makes sure the configuration folder exists and points the profile file there.
 void useConfigFolder();
-// The designed faces come from another desktop; each is shown in the nearest face installed here.
-void useFontSubstitutes();
 // Creates every window, hidden, in the program's order; throws when one cannot be made.
 void createWindows();
 // The fatal box for an error that leaves the program entry: the kind of error and the program

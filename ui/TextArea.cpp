@@ -1,5 +1,6 @@
 #include "ui/TextArea.h"
 
+#include "ui/Fonts.h"
 #include "ui/Values.h"
 
 #include <QEvent>
@@ -26,9 +27,17 @@ void TextArea::setFontFace(const QString& face)
 {
     if (face.isEmpty())
         return;
+    m_face = face.left(31);
     QFont f = font();
-    f.setFamily(face.left(31));
+    f.setFamily(drawnFace(m_face));
     setFont(f);
+}
+
+QFont TextArea::designedFont() const
+{
+    QFont f = font();
+    f.setFamily(face());
+    return f;
 }
 
 void TextArea::setFontSize(int points)
@@ -52,6 +61,14 @@ void TextArea::showEvent(QShowEvent* event)
     }
     applyColors();
     QPlainTextEdit::showEvent(event);
+}
+
+// A font set as a whole names its own face.
+void TextArea::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && font().family() != drawnFace(m_face))
+        m_face = font().family();
+    QPlainTextEdit::changeEvent(event);
 }
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event)

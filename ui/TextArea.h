@@ -15,17 +15,22 @@ public:
     TColor color() const { return m_color; }
     void setFontColor(TColor color);
     TColor fontColor() const { return m_fontColor; }
-    // An empty face leaves the face as it is; a longer one is cut to 31 characters.
+    // An empty face leaves the face as it is; a longer one is cut to 31 characters. A missing
+    // face is drawn in its stand-in, while face() and designedFont() keep its name.
     void setFontFace(const QString& face);
+    QString face() const { return m_face.isEmpty() ? font().family() : m_face; }
+    QFont designedFont() const;
     void setFontSize(int points);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColors();
     QPointer<QWidget> m_window;
+    QString m_face;
     TColor m_color = 0x00FFFFFF;
     TColor m_fontColor = 0;
 };

@@ -12,7 +12,6 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillday.quillday97"));
     enterDataFolder();
     useConfigFolder();
-    useFontSubstitutes();
     try {
         createWindows();
     } catch (const std::exception& error) {

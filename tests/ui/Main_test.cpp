@@ -6,6 +6,7 @@
 #include "tests/common/Stuck.h"
 #include "ui/Cal.h"
 #include "ui/CalGrid.h"
+#include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
 
@@ -98,7 +99,8 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoProfile)
     EXPECT_EQ(frmMain->windowState(), TWindowState::Normal);
     EXPECT_EQ(frmMain->Memo1->color(), 0xFFFFFF);
     EXPECT_EQ(frmMain->Memo1->fontColor(), 0);
-    EXPECT_EQ(frmMain->Memo1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmMain->Memo1->face(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmMain->Memo1->font().family(), drawnFace(QStringLiteral("Courier New")));
     EXPECT_EQ(frmMain->Memo1->font().pointSize(), 10);
     EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
     EXPECT_FALSE(AppSettings.SaveOnExit);
@@ -142,7 +144,7 @@ TEST_F(MainWindow, CutsALongFaceNameToThirtyOneCharacters)
     for (const Case& c : cases) {
         writeProfile("[Properties]\nMainFont=" + c.saved + "\n");
         create();
-        EXPECT_EQ(frmMain->Memo1->font().family().toStdString(), c.shown.toStdString()) << c.name;
+        EXPECT_EQ(frmMain->Memo1->face().toStdString(), c.shown.toStdString()) << c.name;
         delete frmMain;
         frmMain = nullptr;
     }

@@ -5,6 +5,7 @@
 #include "support/Support.h"
 #include "ui/Edit.h"
 #include "ui/FontChooser.h"
+#include "ui/Fonts.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
 #include "ui/Panels.h"
@@ -218,7 +219,7 @@ TEST_F(OptionsDialog, EditorSampleShowsTheDesignedFontBeforeTheEditorWasShown)
     AppSettings.EditorFontColor = 0x000000FF;
     AppSettings.EditorColor = 0x00008000;
     open();
-    EXPECT_EQ(frmOptions->Panel2->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmOptions->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
     EXPECT_EQ(frmOptions->Panel2->fontColor(), 0);
     EXPECT_EQ(frmOptions->Panel2->color(), 0x00008000);
     EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("Green"));

@@ -18,7 +18,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillday97"));
-    useFontSubstitutes();
     SetProfileFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
