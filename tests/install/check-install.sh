@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks what a desktop needs of it: the programs, the
-# sample verse file, the launcher and its log-on twin, the icons and the AppStream file, and that
-# the desktop's own validators accept them.
+# sample verse file, the licence and changelog, the launcher and its log-on twin, the icons and the
+# AppStream file, and that the desktop's own validators accept them.
 # Usage: check-install.sh BUILD_DIR. Exit 77 (skipped) when the validators are not installed.
 set -eu
 build=$1
@@ -21,6 +21,8 @@ for file in \
     bin/quillday97 \
     bin/quillday97-verse \
     share/quillday97/Verse.txt \
+    share/doc/quillday97/copyright \
+    share/doc/quillday97/changelog.gz \
     share/applications/$id.desktop \
     share/quillday97/autostart/$id.desktop \
     share/metainfo/$id.metainfo.xml \
