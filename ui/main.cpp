@@ -1,3 +1,4 @@
+#include "ui/CommandLine.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
 
@@ -5,6 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
     QApplication app(argc, argv);
     // Names the window manager uses to match the windows to the launcher and its icon. No display
     // name is set: Qt would append it to every caption.
