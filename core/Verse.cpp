@@ -37,13 +37,18 @@ VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
     return result;
 }
 
-VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key)
+std::optional<VerseLines> TryReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key)
 {
     FileSource file(fileName, kinds);
     if (!file.isOpen())
-        return {};
+        return std::nullopt;
     VerseScanner scanner(file);
     return FindVerse(scanner, key).lines;
+}
+
+VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key)
+{
+    return TryReadVerseLines(fileName, kinds, key).value_or(VerseLines{});
 }
 
 namespace {

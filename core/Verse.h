@@ -4,6 +4,7 @@
 #include "core/Files.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ using VerseLines = std::vector<std::string>;
 // The lines the display shows for key (a key line such as "[0101]") in the verse file fileName;
 // empty when the file cannot be opened or is not of the kinds taken.
 VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key);
+// The same lookup for a caller that tells a missing file from a missing day: nothing when the file
+// cannot be opened or is not of the kinds taken, with errno saying why.
+std::optional<VerseLines> TryReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key);
 
 // One lookup over a scanner: the search for the key line, then the copy up to "[end]".
 // The line numbers are 0 unless the scanner counts lines.

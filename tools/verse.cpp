@@ -1,19 +1,50 @@
 // quillday97-verse: prints a day's verse from a verse file, or checks the file.
+#include "core/Settings.h"
+#include "core/UserFolders.h"
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
+#include "core/Version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+constexpr int Failure = 1;
 constexpr int UsageError = 2;
+
+constexpr const char* usageText =
+    "Usage: quillday97-verse [MMDD]\n"
+    "  or:  quillday97-verse FILE [MMDD | KEYLINE]\n"
+    "  or:  quillday97-verse --check [FILE]\n";
+
+constexpr const char* helpText =
+    "Print the verse of a day from a Quillday97 verse file, or check the file.\n"
+    "\n"
+    "Without FILE the verse file is the one the Quillday97 window shows: the\n"
+    "VerseName of Quillday97.ini in $XDG_CONFIG_HOME (~/.config), taken in\n"
+    "$XDG_DATA_HOME/Quillday97 (~/.local/share/Quillday97) when it names no folder.\n"
+    "Without a day it prints today's verse, so a shell's login file can show it.\n"
+    "\n"
+    "  MMDD       the day: month and day of the month, two digits each (0229)\n"
+    "  KEYLINE    any other text: the line whose verse is printed, such as [0229]\n"
+    "  --check    tell why days would show blank, one finding a line as\n"
+    "             FILE:LINE: text, then a summary\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the verse is printed (a day without one prints an empty\n"
+    "line) or the check finds nothing; 1 when the check finds something, or when\n"
+    "your own verse file cannot be read; 2 for wrong arguments, or when the file\n"
+    "to check cannot be read.\n";
 
 int usage()
 {
-    std::fputs("usage: quillday97-verse FILE [MMDD | KEYLINE]\n"
-               "       quillday97-verse --check FILE\n",
-               stderr);
+    std::fputs(usageText, stderr);
     return UsageError;
 }
 
@@ -23,17 +54,61 @@ void writeLine(std::string_view text)
     std::fputc('\n', stdout);
 }
 
+bool isDay(std::string_view argument)
+{
+    return argument.size() == 4 && argument.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Four digits name a day; anything else is the key line itself.
 std::string keyLineOf(std::string_view argument)
 {
-    const bool day = argument.size() == 4 && argument.find_first_not_of("0123456789") == std::string_view::npos;
-    return day ? "[" + std::string(argument) + "]" : std::string(argument);
+    return isDay(argument) ? "[" + std::string(argument) + "]" : std::string(argument);
 }
 
+std::string todayKey()
+{
+    SetTodayKey();
+    return VerseKey;
+}
+
+// The window's verse file, found as the window finds it at start. The profile is only read.
+std::optional<std::string> userVerseFile()
+{
+    SetProfileFolder(ConfigHome());
+    LoadSettings();
+    const std::string& name = AppSettings.VerseName;
+    if (name.empty()) {
+        std::fprintf(stderr, "quillday97-verse: %s names no verse file\n", ProfilePath().c_str());
+        return std::nullopt;
+    }
+    return name.front() == '/' ? name : DataFolder() + "/" + name;
+}
+
+void printLines(const VerseLines& lines)
+{
+    for (const std::string& line : lines)
+        writeLine(line);
+}
+
+// A named file that cannot be read prints nothing, as the window shows nothing.
 int printVerse(const std::string& fileName, const std::string& key)
 {
-    for (const std::string& line : ReadVerseLines(fileName, FileKinds::RegularOrPipe, key))
-        writeLine(line);
+    printLines(ReadVerseLines(fileName, FileKinds::RegularOrPipe, key));
+    return 0;
+}
+
+// The user's own file is meant to be there: a shell's login file should not go quiet without a word.
+int printUserVerse(const std::string& key)
+{
+    const std::optional<std::string> fileName = userVerseFile();
+    if (!fileName)
+        return Failure;
+    const std::optional<VerseLines> lines = TryReadVerseLines(*fileName, FileKinds::RegularOrPipe, key);
+    if (!lines) {
+        std::fprintf(stderr, "quillday97-verse: cannot read %s: %s\n", fileName->c_str(), std::strerror(errno));
+        return Failure;
+    }
+    printLines(*lines);
     return 0;
 }
 
@@ -54,18 +129,53 @@ int check(const std::string& fileName)
     writeLine(counted(summary->dayCount(), "day") + ", " + counted(summary->problems, "problem"));
     return summary->problems == 0 ? 0 : 1;
 }
+
+int checkUserFile()
+{
+    const std::optional<std::string> fileName = userVerseFile();
+    return fileName ? check(*fileName) : 2;
+}
 }
 
 int main(int argc, char** argv)
 {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--check")
-        return argc == 3 ? check(argv[2]) : usage();
-    if (argc == 3)
-        return printVerse(argv[1], keyLineOf(argv[2]));
-    if (argc == 2) {
-        SetTodayKey();
-        return printVerse(argv[1], VerseKey);
+    bool checking = false;
+    std::vector<std::string> operands;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnd || argument == "-" || !argument.starts_with('-')) {
+            operands.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--check") {
+            checking = true;
+        } else if (argument == "--help") {
+            std::fputs(usageText, stdout);
+            std::fputs(helpText, stdout);
+            return 0;
+        } else if (argument == "--version") {
+            std::printf("quillday97-verse (Quillday97) %s\n%s", ProgramVersion, VersionNotice);
+            return 0;
+        } else {
+            std::fprintf(stderr, "quillday97-verse: unknown option '%s'; try 'quillday97-verse --help'\n", argv[i]);
+            return UsageError;
+        }
     }
-    return usage();
+
+    if (checking) {
+        if (operands.empty())
+            return checkUserFile();
+        return operands.size() == 1 ? check(operands[0]) : usage();
+    }
+    switch (operands.size()) {
+    case 0:
+        return printUserVerse(todayKey());
+    case 1:
+        return isDay(operands[0]) ? printUserVerse(keyLineOf(operands[0])) : printVerse(operands[0], todayKey());
+    case 2:
+        return printVerse(operands[0], keyLineOf(operands[1]));
+    default:
+        return usage();
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -86,6 +87,9 @@ protected:
         writeFile(m_folder / "Verse.txt",
                   "Title\r\n[0101]\r\nFirst \xE9 line\r\n   second\r\n[end]\r\n[0102]\r\nTwo\r\n[end]\r\n");
         writeFile(m_folder / "Bad.txt", "[0101] \r\nverse\r\n[end]\r\n");
+        fs::create_directories(m_folder / "home");
+        m_environment = {{"XDG_CONFIG_HOME", (m_folder / "config").string()},
+                         {"XDG_DATA_HOME", (m_folder / "data").string()}};
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
@@ -101,6 +105,10 @@ protected:
         if (child == 0) {
             if (::chdir(m_folder.c_str()) != 0)
                 ::_exit(127);
+            // The user's own folders are always the scratch ones, never the real ~/.config.
+            ::setenv("HOME", (m_folder / "home").c_str(), 1);
+            for (const auto& [name, value] : m_environment)
+                value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
             if (feed) {
                 ::dup2(input[0], STDIN_FILENO);
                 ::close(input[0]);
@@ -129,6 +137,8 @@ protected:
     }
 
     fs::path m_folder;
+    // Set in the tool's environment; an empty value unsets the variable.
+    std::vector<std::pair<std::string, std::string>> m_environment;
 };
 
 struct LookupCase {
@@ -169,13 +179,13 @@ TEST_F(VerseTool, WithoutKeyPrintsToday)
 
 TEST_F(VerseTool, WrongArgumentsExitTwoWithUsage)
 {
-    const std::array<std::vector<std::string>, 4> wrong{
-        {{}, {"Verse.txt", "0101", "extra"}, {"--check"}, {"--check", "Verse.txt", "extra"}}};
+    const std::array<std::vector<std::string>, 3> wrong{
+        {{"Verse.txt", "0101", "extra"}, {"--check", "Verse.txt", "extra"}, {"--check", "a", "b", "c"}}};
     for (const auto& arguments : wrong) {
         const ToolRun result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments.size();
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("usage: quillday97-verse"), std::string::npos);
+        EXPECT_NE(result.err.find("Usage: quillday97-verse"), std::string::npos);
     }
 }
 
@@ -243,5 +253,134 @@ TEST_F(VerseTool, AnEndlessLineFromAPipeTakesNoMoreMemoryThanItsBound)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, std::string(1 << 20, 'x') + "\nsecond\n");
     EXPECT_LT(result.peakMemory, 32u << 20) << "the tool kept what it read";
+}
+
+// The forms without a file read the user's own, as the window finds it: the profile's VerseName,
+// taken in the data folder when it names no folder. In a case's texts "@" stands for the scratch
+// folder and "TODAY" for today's MMDD; a file name ending in "/" is a folder.
+struct UserFileCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;
+    const char* err;
+    bool withoutXdgVariables = false;
+};
+
+const std::string oneDay = "[0101]\r\nmine\r\n[end]\r\n";
+const std::string userFile = "data/Quillday97/Verse.txt";
+const std::string missingUserFile = "quillday97-verse: cannot read @/data/Quillday97/Verse.txt: No such file or directory\n";
+
+const std::vector<UserFileCase> userFileCases{
+    {"alone, today's verse", {{userFile, wholeYear()}}, {}, 0, "verse TODAY\n", ""},
+    {"four digits, that day", {{userFile, wholeYear()}}, {"0229"}, 0, "verse 0229\n", ""},
+    {"a day without a verse, one empty line", {{userFile, oneDay}}, {"0102"}, 0, "\n", ""},
+    {"the profile's name, in the data folder",
+     {{"config/Quillday97.ini", "[Properties]\nVerseName=Mine.txt\n"}, {"data/Quillday97/Mine.txt", oneDay}},
+     {"0101"}, 0, "mine\n", ""},
+    {"the profile's name with a folder, as it is",
+     {{"config/Quillday97.ini", "[Properties]\nVerseName=@/Elsewhere.txt\n"}, {"Elsewhere.txt", oneDay}},
+     {"0101"}, 0, "mine\n", ""},
+    {"without the XDG variables, under HOME",
+     {{"home/.local/share/Quillday97/Verse.txt", oneDay}}, {"0101"}, 0, "mine\n", "", true},
+    {"without the XDG variables, the profile under HOME",
+     {{"home/.config/Quillday97.ini", "[Properties]\nVerseName=Mine.txt\n"},
+      {"home/.local/share/Quillday97/Mine.txt", oneDay}},
+     {"0101"}, 0, "mine\n", "", true},
+    {"alone, a missing file", {}, {}, 1, "", missingUserFile.c_str()},
+    {"four digits, a missing file", {}, {"0101"}, 1, "", missingUserFile.c_str()},
+    {"a folder in place of the file", {{userFile + "/", ""}}, {}, 1, "",
+     "quillday97-verse: cannot read @/data/Quillday97/Verse.txt: Is a directory\n"},
+    {"a profile that names no file", {{"config/Quillday97.ini", "[Properties]\nVerseName=\n"}, {userFile, oneDay}},
+     {"0101"}, 1, "", "quillday97-verse: @/config/Quillday97.ini names no verse file\n"},
+    {"--check alone checks the user's file", {{userFile, "[0101] \r\n[end]\r\n"}}, {"--check"}, 1,
+     "@/data/Quillday97/Verse.txt:1: \"[0101] \" never matches: nothing may follow the \"]\" of a key, "
+     "not even a blank\n@/data/Quillday97/Verse.txt:2: no verse for: 0101-1231\n0 days, 2 problems\n",
+     ""},
+    {"--check alone, a missing file", {}, {"--check"}, 2, "",
+     "quillday97-verse: cannot read @/data/Quillday97/Verse.txt\n"},
+    {"a named file never reads the user's", {{userFile, wholeYear()}}, {"Verse.txt", "0101"}, 0,
+     "First \xE9 line\nsecond\n", ""},
+};
+
+std::string replaced(std::string text, std::string_view from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every file and folder below root, so a test sees what a run made.
+std::vector<std::string> treeOf(const fs::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(VerseTool, WithoutAFileReadsTheUsersOwnAndMakesNothing)
+{
+    const auto scratch = [this](const std::string& text) { return replaced(text, "@", m_folder.string()); };
+    for (const UserFileCase& c : userFileCases) {
+        for (const char* folder : {"home", "config", "data"})
+            fs::remove_all(m_folder / folder);
+        fs::create_directories(m_folder / "home");
+        for (const auto& [name, bytes] : c.files) {
+            fs::create_directories((m_folder / name).parent_path());
+            if (name.ends_with('/'))
+                fs::create_directory(m_folder / name);
+            else
+                writeFile(m_folder / name, scratch(bytes));
+        }
+        m_environment = {{"XDG_CONFIG_HOME", c.withoutXdgVariables ? "" : (m_folder / "config").string()},
+                         {"XDG_DATA_HOME", c.withoutXdgVariables ? "" : (m_folder / "data").string()}};
+        const std::vector<std::string> before = treeOf(m_folder / "home");
+        const std::string dayBefore = todayText(std::time(nullptr));
+        const ToolRun result = run(c.arguments);
+        const std::string dayAfter = todayText(std::time(nullptr));
+
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_TRUE(result.out == replaced(scratch(c.out), "TODAY", dayBefore) ||
+                    result.out == replaced(scratch(c.out), "TODAY", dayAfter))
+            << c.name << ": " << result.out;
+        EXPECT_EQ(result.err, scratch(c.err)) << c.name;
+        EXPECT_EQ(treeOf(m_folder / "home"), before) << c.name;
+        EXPECT_EQ(fs::exists(m_folder / "data"), c.files.end() != std::find_if(c.files.begin(), c.files.end(),
+            [](const auto& file) { return file.first.starts_with("data/"); })) << c.name << ": the tool made a folder";
+    }
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* outStart;   // what standard output begins with
+    const char* err;
+};
+
+const std::vector<OptionCase> optionCases{
+    {"--help", {"--help"}, 0, "Usage: quillday97-verse [MMDD]\n", ""},
+    {"--help among other arguments", {"Absent.txt", "--help", "0101"}, 0, "Usage: quillday97-verse", ""},
+    {"--version", {"--version"}, 0, "quillday97-verse (Quillday97) " EXPECTED_VERSION "\nCopyright", ""},
+    {"an unknown long option", {"--frobnicate"}, 2, "",
+     "quillday97-verse: unknown option '--frobnicate'; try 'quillday97-verse --help'\n"},
+    {"an unknown short option after a file", {"Verse.txt", "-x"}, 2, "",
+     "quillday97-verse: unknown option '-x'; try 'quillday97-verse --help'\n"},
+    {"-- ends the options", {"--", "-v.txt", "0101"}, 0, "dashed\n", ""},
+};
+
+TEST_F(VerseTool, AnswersItsOptionsTheGnuWay)
+{
+    writeFile(m_folder / "-v.txt", "[0101]\r\ndashed\r\n[end]\r\n");
+    for (const OptionCase& c : optionCases) {
+        const ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_TRUE(result.out.starts_with(c.outStart)) << c.name << ": " << result.out;
+        EXPECT_EQ(result.err, c.err) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(m_folder / "config") || fs::exists(m_folder / "data"));
 }
 }

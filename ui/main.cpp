@@ -1,15 +1,36 @@
+#include "ui/CommandLine.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/SingleInstance.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
     QApplication app(argc, argv);
     // Names the window manager uses to match the windows to the launcher and its icon. No display
     // name is set: Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("quillday97"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillday.quillday97"));
+    // Before anything is seeded or loaded: a second copy would save its settings over the first's.
+    SingleInstance instance(QDBusConnection::sessionBus(),
+                            SingleInstance::serviceName(SingleInstance::sessionDisplay()));
+    switch (instance.claim(commandLine.newInstance)) {
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::NoAnswer:
+        std::fprintf(stderr, "quillday97: the running copy does not answer (%s); --new-instance starts another\n",
+                     qPrintable(instance.lastError()));
+        return 1;
+    case SingleInstance::Start::First:
+    case SingleInstance::Start::Alone:
+        break;
+    }
     enterDataFolder();
     useConfigFolder();
     try {
@@ -18,6 +39,7 @@ int main(int argc, char** argv)
         showFatalError(error);
         return 1;
     }
+    QObject::connect(&instance, &SingleInstance::activated, frmMain, [] { bringToFront(frmMain); });
     frmMain->show();
     return app.exec();
 }

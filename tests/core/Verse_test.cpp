@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -202,6 +203,20 @@ TEST(ReadVerseLines, FileThatCannotBeOpenedGivesNoLine)
     EXPECT_EQ(ReadVerseLines(folder.file("absent.txt"), FileKinds::Regular, "[0101]"), VerseLines{});
     EXPECT_EQ(ReadVerseLines(folder.path(), FileKinds::Regular, "[0101]"), VerseLines{});
     EXPECT_EQ(ReadVerseLines(folder.file("plain/Verse.txt"), FileKinds::Regular, "[0101]"), VerseLines{});
+}
+
+// The terminal tool says when the file is missing; an empty verse and a missing day are no error.
+TEST(TryReadVerseLines, TellsAFileThatCannotBeOpenedFromADayWithoutLines)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "[0101]\r\n[end]\r\n");
+    EXPECT_EQ(TryReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[0101]"), VerseLines{});
+    EXPECT_EQ(TryReadVerseLines(folder.file("Verse.txt"), FileKinds::Regular, "[0102]"), VerseLines{""});
+    errno = 0;
+    EXPECT_EQ(TryReadVerseLines(folder.file("absent.txt"), FileKinds::Regular, "[0101]"), std::nullopt);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(TryReadVerseLines(folder.path(), FileKinds::RegularOrPipe, "[0101]"), std::nullopt);
+    EXPECT_EQ(errno, EISDIR);
 }
 
 // Reading this file fails at its first byte (nothing is mapped at address 0) though it opens.

@@ -1,12 +1,13 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and checks what a desktop needs of it: the programs, the
-# sample verse file, the launcher and its log-on twin, the icons and the AppStream file, and that
-# the desktop's own validators accept them.
-# Usage: check-install.sh BUILD_DIR. Exit 77 (skipped) when the validators are not installed.
+# Installs the build into a scratch prefix, and builds its Debian package and unpacks that, and
+# checks what a desktop needs of each tree: the programs and their manual pages, the sample verse
+# file, the licence and changelog, the launcher and its log-on twin, the icons and the AppStream
+# file, and that the desktop's own validators accept them. Debian's lintian checks the package.
+# Usage: check-install.sh BUILD_DIR. Exit 77 (skipped) when a validator is not installed.
 set -eu
-build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 id=org.quillday.quillday97
 failed=0
 
@@ -15,65 +16,140 @@ fail() {
     failed=1
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-
-for file in \
-    bin/quillday97 \
-    bin/quillday97-verse \
-    share/quillday97/Verse.txt \
-    share/applications/$id.desktop \
-    share/quillday97/autostart/$id.desktop \
-    share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$id.svg \
-    share/icons/hicolor/16x16/apps/$id.png \
-    share/icons/hicolor/32x32/apps/$id.png \
-    share/icons/hicolor/48x48/apps/$id.png \
-    share/icons/hicolor/64x64/apps/$id.png \
-    share/icons/hicolor/128x128/apps/$id.png \
-    share/icons/hicolor/256x256/apps/$id.png
-do
-    [ -s "$prefix/$file" ] || fail "$file is not installed"
+missing=""
+for tool in desktop-file-validate appstreamcli lintian man dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || missing="$missing $tool"
 done
-[ -x "$prefix/bin/quillday97" ] || fail "bin/quillday97 is not executable"
 
-# A library search path would let a library dropped in some folder load into the programs; an
-# empty entry in it means the current folder.
-for program in "$prefix/bin/quillday97" "$prefix/bin/quillday97-verse" "$build/ui/quillday97" \
-    "$build/tools/quillday97-verse"; do
+# The programs run from an installed tree as a user runs them, with a scratch home: no display,
+# no session bus, and nothing may appear in the home.
+check_programs() {
+    prefix=$1
+    home=$scratch/home
+    rm -rf "$home" && mkdir -p "$home"
+    for program in quillday97 quillday97-verse; do
+        version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$home" \
+            XDG_CONFIG_HOME= XDG_DATA_HOME= "$prefix/bin/$program" --version | head -n 1)
+        case $version in
+        "$program 2."* | "$program (Quillday97) 2."*) ;;
+        *) fail "$prefix/bin/$program --version says: $version" ;;
+        esac
+        env -u DISPLAY HOME="$home" "$prefix/bin/$program" --help | grep -q "^Usage: $program" ||
+            fail "$prefix/bin/$program --help prints no usage"
+    done
+    [ -z "$(ls -A "$home")" ] || fail "--help or --version made files in the home: $(ls -A "$home")"
+    # The sample holds a verse for every day, leap day and year's end included.
+    for key in 0101 0229 1231; do
+        [ -n "$("$prefix/bin/quillday97-verse" "$prefix/share/quillday97/Verse.txt" "$key")" ] ||
+            fail "the Verse.txt in $prefix has no verse for $key"
+    done
+}
+
+# Every option that --help names has an entry of its own in the manual page, which man renders without a
+# warning (as lintian runs it).
+check_manual() {
+    prefix=$1
+    program=$2
+    page=$prefix/share/man/man1/$program.1.gz
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+    text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION; do
+        printf '%s\n' "$text" | grep -qx "$section" || fail "$page has no $section"
+    done
+    for option in $(env -u DISPLAY HOME="$scratch/home" "$prefix/bin/$program" --help |
+        grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+        printf '%s\n' "$text" | grep -qE "^ {7}(--?[a-z-]+, )*$option(, | +[A-Z]|$)" ||
+            fail "$page does not document $option, which --help names"
+    done
+}
+
+check_tree() {
+    prefix=$1
+    for file in \
+        bin/quillday97 \
+        bin/quillday97-verse \
+        share/man/man1/quillday97.1.gz \
+        share/man/man1/quillday97-verse.1.gz \
+        share/quillday97/Verse.txt \
+        share/doc/quillday97/copyright \
+        share/doc/quillday97/changelog.gz \
+        share/applications/$id.desktop \
+        share/quillday97/autostart/$id.desktop \
+        share/metainfo/$id.metainfo.xml \
+        share/icons/hicolor/scalable/apps/$id.svg \
+        share/icons/hicolor/16x16/apps/$id.png \
+        share/icons/hicolor/32x32/apps/$id.png \
+        share/icons/hicolor/48x48/apps/$id.png \
+        share/icons/hicolor/64x64/apps/$id.png \
+        share/icons/hicolor/128x128/apps/$id.png \
+        share/icons/hicolor/256x256/apps/$id.png
+    do
+        [ -s "$prefix/$file" ] || fail "$file is not in $prefix"
+    done
+    for program in quillday97 quillday97-verse; do
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program in $prefix is not executable"
+        # A library search path would let a library dropped in some folder load into the
+        # programs; an empty entry in it means the current folder.
+        if readelf -d "$prefix/bin/$program" | grep -E 'R(UN)?PATH'; then
+            fail "$prefix/bin/$program has a library search path"
+        fi
+    done
+
+    launcher=$prefix/share/applications/$id.desktop
+    autostart=$prefix/share/quillday97/autostart/$id.desktop
+    grep -qx "Exec=quillday97" "$launcher" || fail "the launcher does not start quillday97"
+    grep -qx "Icon=$id" "$launcher" || fail "the launcher does not name the icon $id"
+    grep -qx "X-GNOME-Autostart-enabled=true" "$autostart" || fail "the log-on file is not switched on"
+    [ "$(grep -v '^X-GNOME-Autostart-enabled=' "$autostart")" = "$(cat "$launcher")" ] ||
+        fail "the log-on file differs from the launcher"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+        fail "the AppStream file does not launch $id.desktop"
+
+    check_programs "$prefix"
+    [ -n "$missing" ] && return 0
+    check_manual "$prefix" quillday97
+    check_manual "$prefix" quillday97-verse
+    # desktop-file-validate passes files it only gives hints on, such as a missing main category.
+    for desktop in "$launcher" "$autostart"; do
+        if ! hints=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$hints" ]; then
+            echo "$hints"
+            fail "desktop-file-validate objects to $desktop"
+        fi
+    done
+    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+        fail "appstreamcli rejects the metainfo in $prefix"
+}
+
+for program in "$build/ui/quillday97" "$build/tools/quillday97-verse"; do
     if readelf -d "$program" | grep -E 'R(UN)?PATH'; then
         fail "$program has a library search path"
     fi
 done
 
-launcher=$prefix/share/applications/$id.desktop
-autostart=$prefix/share/quillday97/autostart/$id.desktop
-grep -qx "Exec=quillday97" "$launcher" || fail "the launcher does not start quillday97"
-grep -qx "Icon=$id" "$launcher" || fail "the launcher does not name the icon $id"
-grep -qx "X-GNOME-Autostart-enabled=true" "$autostart" || fail "the log-on file is not switched on"
-[ "$(grep -v '^X-GNOME-Autostart-enabled=' "$autostart")" = "$(cat "$launcher")" ] ||
-    fail "the log-on file differs from the launcher"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
-    fail "the AppStream file does not launch $id.desktop"
+cmake --install "$build" --prefix "$scratch/install" >/dev/null
+check_tree "$scratch/install"
 
-# The sample holds a verse for every day, leap day and year's end included.
-for key in 0101 0229 1231; do
-    [ -n "$("$prefix/bin/quillday97-verse" "$prefix/share/quillday97/Verse.txt" "$key")" ] ||
-        fail "the installed Verse.txt has no verse for $key"
-done
-
-if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null; then
-    echo "SKIPPED: the validators are missing (Debian packages desktop-file-utils and appstream)"
+if [ -n "$missing" ]; then
+    echo "SKIPPED: missing$missing (Debian packages desktop-file-utils, appstream, lintian, man-db, dpkg-dev)"
     [ "$failed" = 0 ] && exit 77
     exit 1
 fi
-# desktop-file-validate passes files it only gives hints on, such as a missing main category.
-for desktop in "$launcher" "$autostart"; do
-    if ! hints=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$hints" ]; then
-        echo "$hints"
-        fail "desktop-file-validate objects to $desktop"
-    fi
-done
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli rejects the metainfo"
 
-[ "$failed" = 0 ] && echo "The installed tree is complete and valid."
+# The package as cpack makes it, unpacked: the same tree under /usr.
+if ! (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1); then
+    cat "$scratch/cpack.log"
+    fail "cpack could not build the package"
+fi
+deb=$(ls "$scratch"/package/*.deb)
+dpkg-deb -x "$deb" "$scratch/unpacked"
+check_tree "$scratch/unpacked/usr"
+# lintian's verdict: no error and no warning (informational tags are listed, not failed).
+lintian_out=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$lintian_out" ] || echo "$lintian_out"
+if printf '%s\n' "$lintian_out" | grep -qE '^[EW]: '; then
+    fail "lintian finds errors or warnings in the package"
+fi
+
+[ "$failed" = 0 ] && echo "The installed tree and the package are complete and valid."
 exit "$failed"

@@ -1,0 +1,57 @@
+#include "core/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+// Sets or unsets one variable for the test and puts the old value back afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct FolderCase {
+    const char* name;
+    const char* home;
+    const char* xdgConfig;
+    const char* xdgData;
+    const char* config;
+    const char* data;
+};
+
+constexpr std::array folderCases{
+    FolderCase{"the variables win", "/home/a", "/cfg", "/dat", "/cfg", "/dat/Quillday97"},
+    FolderCase{"unset means the home folder", "/home/a", nullptr, nullptr, "/home/a/.config",
+               "/home/a/.local/share/Quillday97"},
+    FolderCase{"empty means unset", "/home/a", "", "", "/home/a/.config", "/home/a/.local/share/Quillday97"},
+    FolderCase{"a relative one is kept as Qt keeps it", "/home/a", "rel", "rel2", "rel", "rel2/Quillday97"},
+    FolderCase{"without a home the root folder", nullptr, nullptr, nullptr, "/.config", "/.local/share/Quillday97"},
+};
+
+TEST(UserFolders, FollowTheBaseDirectoryRules)
+{
+    for (const FolderCase& c : folderCases) {
+        const ScopedVariable home("HOME", c.home);
+        const ScopedVariable config("XDG_CONFIG_HOME", c.xdgConfig);
+        const ScopedVariable data("XDG_DATA_HOME", c.xdgData);
+        EXPECT_EQ(ConfigHome(), c.config) << c.name;
+        EXPECT_EQ(DataFolder(), c.data) << c.name;
+    }
+}
+}
