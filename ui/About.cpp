@@ -15,6 +15,13 @@
 
 TfrmAbout* frmAbout = nullptr;
 
+TfrmAbout& aboutBox()
+{
+    if (!frmAbout)
+        frmAbout = new TfrmAbout;
+    return *frmAbout;
+}
+
 namespace {
 QString readGuide()
 {

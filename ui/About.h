@@ -31,3 +31,6 @@ private:
 };
 
 extern TfrmAbout* frmAbout;
+// The window, made when first needed: making it shows nothing and changes no setting, so a start
+// that never opens it is spared its cost.
+TfrmAbout& aboutBox();

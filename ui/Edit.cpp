@@ -32,6 +32,13 @@
 
 TfrmEdit* frmEdit = nullptr;
 
+TfrmEdit& textEditor()
+{
+    if (!frmEdit)
+        frmEdit = new TfrmEdit;
+    return *frmEdit;
+}
+
 namespace {
 const QString captionPrefix = QStringLiteral("Text Editor - ");
 

@@ -94,3 +94,6 @@ private:
 };
 
 extern TfrmEdit* frmEdit;
+// The window, made when first needed: making it shows nothing and changes no setting, so a start
+// that never opens it is spared its cost.
+TfrmEdit& textEditor();

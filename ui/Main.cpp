@@ -191,17 +191,17 @@ void TfrmMain::Calendar1Click()
 
 void TfrmMain::EditVerses1Click()
 {
-    frmEdit->exec();
+    textEditor().exec();
 }
 
 void TfrmMain::Options1Click()
 {
-    frmOptions->exec();
+    optionsDialog().exec();
 }
 
 void TfrmMain::About2Click()
 {
-    frmAbout->exec();
+    aboutBox().exec();
 }
 
 void TfrmMain::Exit1Click()

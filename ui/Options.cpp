@@ -23,6 +23,13 @@
 
 TfrmOptions* frmOptions = nullptr;
 
+TfrmOptions& optionsDialog()
+{
+    if (!frmOptions)
+        frmOptions = new TfrmOptions;
+    return *frmOptions;
+}
+
 QString colorBoxText(TColor color)
 {
     return QString::fromStdString(ColorToText(color)).mid(2, 12);
@@ -238,7 +245,7 @@ void TfrmOptions::FormActivate()
     CheckBox1->setChecked(AppSettings.SaveOnExit);
     Panel1->setColor(AppSettings.MainColor);
     Panel2->setColor(AppSettings.EditorColor);
-    copyFont(*frmEdit->RichEdit1, *Panel2);
+    copyFont(*textEditor().RichEdit1, *Panel2);
     copyFont(*verseDisplay(), *Panel1);
     showColorText(ComboBox1, AppSettings.MainColor);
     showColorText(ComboBox2, AppSettings.EditorColor);
@@ -251,7 +258,7 @@ void TfrmOptions::ComboBox1Change()
 
 void TfrmOptions::ComboBox2Change()
 {
-    applyColorName(ComboBox2, *frmEdit->RichEdit1, *Panel2, AppSettings.EditorColor);
+    applyColorName(ComboBox2, *textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
 }
 
 void TfrmOptions::Button2Click()
@@ -262,7 +269,7 @@ void TfrmOptions::Button2Click()
 
 void TfrmOptions::Button4Click()
 {
-    chooseFont(this, *frmEdit->RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
+    chooseFont(this, *textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
                AppSettings.EditorFontColor);
 }
 

@@ -50,12 +50,10 @@ void useConfigFolder()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    frmAbout = new TfrmAbout;
     frmCal = new TfrmCal;
-    frmOptions = new TfrmOptions;
-    frmEdit = new TfrmEdit;
     SetSettingsWindows(frmMain, frmCal);
 }
+
 
 QString fatalErrorText(const std::exception& error)
 {

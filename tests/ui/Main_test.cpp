@@ -4,10 +4,13 @@
 #include "core/Verse.h"
 #include "support/Support.h"
 #include "tests/common/Stuck.h"
+#include "ui/About.h"
 #include "ui/Cal.h"
 #include "ui/CalGrid.h"
+#include "ui/Edit.h"
 #include "ui/Fonts.h"
 #include "ui/Main.h"
+#include "ui/Options.h"
 #include "ui/Program.h"
 
 #include <QAction>
@@ -324,6 +327,32 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
         frmMain = nullptr;
     }
     QFile::remove(folder.file(QStringLiteral("Verse.txt")));
+}
+
+// A start that never opens them is spared the cost of the other windows.
+TEST_F(MainWindow, TheAboutBoxOptionsAndEditorAreMadeWhenFirstNeededAndOnce)
+{
+    createWindows();
+    ASSERT_NE(frmMain, nullptr);
+    ASSERT_NE(frmCal, nullptr);
+    EXPECT_EQ(frmAbout, nullptr);
+    EXPECT_EQ(frmOptions, nullptr);
+    EXPECT_EQ(frmEdit, nullptr);
+    TfrmAbout& about = aboutBox();
+    TfrmOptions& options = optionsDialog();
+    TfrmEdit& editor = textEditor();
+    EXPECT_EQ(&about, frmAbout);
+    EXPECT_EQ(&options, frmOptions);
+    EXPECT_EQ(&editor, frmEdit);
+    EXPECT_EQ(&aboutBox(), &about);
+    EXPECT_EQ(&optionsDialog(), &options);
+    EXPECT_EQ(&textEditor(), &editor);
+    EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible());
+    for (QWidget* made : std::initializer_list<QWidget*>{frmAbout, frmOptions, frmEdit})
+        delete made;
+    frmAbout = nullptr;
+    frmOptions = nullptr;
+    frmEdit = nullptr;
 }
 
 TEST_F(MainWindow, SystemColoursFollowThePalette)
