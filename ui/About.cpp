@@ -31,11 +31,12 @@ QString readGuide()
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-TPanel* createPanel(QWidget* parent, const char* name, const QString& accessibleName, const QRect& bounds)
+// A screen reader reads the panel by its text; what the text is goes in the description.
+TPanel* createPanel(QWidget* parent, const char* name, const QString& description, const QRect& bounds)
 {
     auto* panel = new TPanel(QString(), parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setAccessibleName(accessibleName);
+    panel->setAccessibleDescription(description);
     panel->setGeometry(bounds);
     return panel;
 }

@@ -68,7 +68,9 @@ void TfrmMain::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(QString::fromLatin1(initialTexts[i]), StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setAccessibleName(QString::fromLatin1(initialTexts[i]));
+        // A label without a name of its own is read by its text, and tells when that text changes;
+        // its role word goes in the description.
+        panel->setAccessibleDescription(QString::fromLatin1(initialTexts[i]));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i < 3)

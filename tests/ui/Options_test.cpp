@@ -150,7 +150,6 @@ TEST_F(OptionsDialog, IsLaidOutAsDesigned)
         auto* widget = frmOptions->findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(widget, nullptr) << c.name;
         EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
-        EXPECT_FALSE(widget->accessibleName().isEmpty()) << c.name;
         if (!c.caption)
             continue;
         const QVariant caption = widget->property("text");

@@ -95,6 +95,15 @@ bool ScratchFolder::exists(const QString& name) const
     return QFileInfo::exists(file(name));
 }
 
+QString purposeOf(QAccessibleInterface* control)
+{
+    const QString name = control->text(QAccessible::Name);
+    const auto labels = control->relations(QAccessible::Label);
+    if ((name.isEmpty() || name == control->text(QAccessible::Value)) && !labels.isEmpty())
+        return labels.first().first->text(QAccessible::Name);
+    return name;
+}
+
 QString testConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
