@@ -5,6 +5,7 @@
 #include "ui/Cal.h"
 #include "ui/CalGrid.h"
 #include "ui/Edit.h"
+#include "ui/FontChooser.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
 #include "ui/Panels.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -112,6 +114,7 @@ protected:
     void TearDown() override
     {
         SetSettingsWindows(nullptr, nullptr);
+        chooser.reset();
         for (QWidget* window : windows())
             delete window;
         frmMain = nullptr;
@@ -144,6 +147,7 @@ protected:
     TDateTime now{2026, 12, 20, 23, 15, 4};
     FakeDialogs fake;
     ScratchFolder folder;
+    std::unique_ptr<FontChooser> chooser;
 };
 
 TEST_F(ScreenReader, EveryVisibleControlHasARoleAndAName)
@@ -154,6 +158,11 @@ TEST_F(ScreenReader, EveryVisibleControlHasARoleAndAName)
         {"calendar", [] { return frmCal; }},
         {"options", [] { return frmOptions; }},
         {"editor", [] { return frmEdit; }},
+        {"font chooser",
+         [this] {
+             chooser = std::make_unique<FontChooser>(frmOptions, FontChoice{frmMain->Memo1->font(), 0});
+             return chooser.get();
+         }},
     };
     open(frmMain);
     for (const auto& [name, window] : shown) {
