@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+
+#include <optional>
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -29,6 +32,27 @@ QString readGuide()
     guide.open(QIODevice::ReadOnly);
     const QByteArray bytes = guide.readAll();
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Tab reaches only the button, so the keys that scroll a text scroll the guide from there.
+std::optional<QAbstractSlider::SliderAction> guideScroll(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Down:
+        return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp:
+        return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown:
+        return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home:
+        return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End:
+        return QAbstractSlider::SliderToMaximum;
+    default:
+        return std::nullopt;
+    }
 }
 
 // A screen reader reads the panel by its text; what the text is goes in the description.
@@ -68,6 +92,7 @@ void TfrmAbout::createButton()
     Button1->setAccessibleName(QStringLiteral("OK"));
     Button1->setGeometry(designRect(408, 24, 75, 25));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    Button1->installEventFilter(this);
 }
 
 void TfrmAbout::createGuide()
@@ -111,10 +136,16 @@ void TfrmAbout::Button1Click()
 // Enter in the guide does nothing at all: it is no line break there, nor a press of the button.
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo2 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == Memo2 && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        return true;
+    if (watched == Button1) {
+        if (const auto scroll = guideScroll(key)) {
+            Memo2->verticalScrollBar()->triggerAction(*scroll);
             return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

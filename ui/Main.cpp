@@ -55,6 +55,9 @@ void TfrmMain::createDisplay()
     Memo1->setFontSize(10);
     Memo1->setPlainText(QStringLiteral("Memo1"));
     setCentralWidget(Memo1);
+    // Tab skips the display, but it holds the focus from the start, so the keyboard scrolls the
+    // verse and a screen reader reads it.
+    Memo1->setFocus();
 }
 
 void TfrmMain::createStatusBar()

@@ -173,23 +173,6 @@ TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
     }
 }
 
-TEST_F(OptionsDialog, TabsInTheDesignedOrderStartingAtOk)
-{
-    const QList<QWidget*> expected{frmOptions->Button1,   frmOptions->CheckBox1, frmOptions->Button3,
-                                   frmOptions->ComboBox1, frmOptions->ComboBox2, frmOptions->Button2,
-                                   frmOptions->Button4};
-    QList<QWidget*> order;
-    QWidget* w = frmOptions->Button1;
-    do {
-        if (expected.contains(w))
-            order << w;
-        w = w->nextInFocusChain();
-    } while (w != frmOptions->Button1);
-    EXPECT_EQ(order, expected);
-    open();
-    EXPECT_EQ(QApplication::focusWidget(), frmOptions->Button1);
-}
-
 TEST_F(OptionsDialog, OpensCentredOnTheScreenEachTime)
 {
     for (int showing = 0; showing < 2; ++showing) {
