@@ -37,22 +37,15 @@ QString readGuide()
 // Tab reaches only the button, so the keys that scroll a text scroll the guide from there.
 std::optional<QAbstractSlider::SliderAction> guideScroll(int key)
 {
-    switch (key) {
-    case Qt::Key_Up:
-        return QAbstractSlider::SliderSingleStepSub;
-    case Qt::Key_Down:
-        return QAbstractSlider::SliderSingleStepAdd;
-    case Qt::Key_PageUp:
-        return QAbstractSlider::SliderPageStepSub;
-    case Qt::Key_PageDown:
-        return QAbstractSlider::SliderPageStepAdd;
-    case Qt::Key_Home:
-        return QAbstractSlider::SliderToMinimum;
-    case Qt::Key_End:
-        return QAbstractSlider::SliderToMaximum;
-    default:
-        return std::nullopt;
-    }
+    static const std::pair<int, QAbstractSlider::SliderAction> scrolls[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [scrollKey, action] : scrolls)
+        if (scrollKey == key)
+            return action;
+    return std::nullopt;
 }
 
 // A screen reader reads the panel by its text; what the text is goes in the description.

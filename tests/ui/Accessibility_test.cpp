@@ -113,20 +113,11 @@ protected:
 
     void TearDown() override
     {
-        SetSettingsWindows(nullptr, nullptr);
         chooser.reset();
-        for (QWidget* window : windows())
-            delete window;
-        frmMain = nullptr;
-        frmAbout = nullptr;
-        frmCal = nullptr;
-        frmOptions = nullptr;
-        frmEdit = nullptr;
+        destroyWindows();
         SetClock({});
         removeProfile();
     }
-
-    static QList<QWidget*> windows() { return {frmEdit, frmOptions, frmCal, frmAbout, frmMain}; }
 
     // On screen and active, as the user meets it; the main window stays open behind the others.
     static void open(QWidget* window)

@@ -83,16 +83,7 @@ protected:
 
     void TearDown() override
     {
-        SetSettingsWindows(nullptr, nullptr);
-        for (QWidget* window : {static_cast<QWidget*>(frmEdit), static_cast<QWidget*>(frmOptions),
-                                static_cast<QWidget*>(frmCal), static_cast<QWidget*>(frmAbout),
-                                static_cast<QWidget*>(frmMain)})
-            delete window;
-        frmMain = nullptr;
-        frmAbout = nullptr;
-        frmCal = nullptr;
-        frmOptions = nullptr;
-        frmEdit = nullptr;
+        destroyWindows();
         SetClock({});
         removeProfile();
     }

@@ -59,6 +59,9 @@ private:
 // desktop a combo box is named by its text), the label tied to it.
 QString purposeOf(QAccessibleInterface* control);
 
+// Deletes every window that createWindows and the first uses of the others made, and forgets them.
+void destroyWindows();
+
 // The folder XDG_CONFIG_HOME points at for this test run; the profile file lives there.
 QString testConfigFolder();
 QString testProfilePath();
