@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+
+#include <optional>
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -31,11 +34,26 @@ QString readGuide()
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-TPanel* createPanel(QWidget* parent, const char* name, const QString& accessibleName, const QRect& bounds)
+// Tab reaches only the button, so the keys that scroll a text scroll the guide from there.
+std::optional<QAbstractSlider::SliderAction> guideScroll(int key)
+{
+    static const std::pair<int, QAbstractSlider::SliderAction> scrolls[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [scrollKey, action] : scrolls)
+        if (scrollKey == key)
+            return action;
+    return std::nullopt;
+}
+
+// A screen reader reads the panel by its text; what the text is goes in the description.
+TPanel* createPanel(QWidget* parent, const char* name, const QString& description, const QRect& bounds)
 {
     auto* panel = new TPanel(QString(), parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setAccessibleName(accessibleName);
+    panel->setAccessibleDescription(description);
     panel->setGeometry(bounds);
     return panel;
 }
@@ -67,6 +85,7 @@ void TfrmAbout::createButton()
     Button1->setAccessibleName(QStringLiteral("OK"));
     Button1->setGeometry(designRect(408, 24, 75, 25));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    Button1->installEventFilter(this);
 }
 
 void TfrmAbout::createGuide()
@@ -110,10 +129,16 @@ void TfrmAbout::Button1Click()
 // Enter in the guide does nothing at all: it is no line break there, nor a press of the button.
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo2 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == Memo2 && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        return true;
+    if (watched == Button1) {
+        if (const auto scroll = guideScroll(key)) {
+            Memo2->verticalScrollBar()->triggerAction(*scroll);
             return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -48,8 +48,8 @@ void TfrmCal::createTabs()
     };
     TabControl1 = new TTabControl(months, 35, this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    // Its bar is read by the selected tab, within the strip that says what the tabs are.
     TabControl1->setAccessibleName(QStringLiteral("Month"));
-    TabControl1->tabBar()->setAccessibleName(QStringLiteral("Month"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TabControl1);

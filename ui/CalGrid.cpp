@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -60,9 +61,18 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // A day cell shows its number; its description is the whole date, which the screen shows
+    // around the grid in the month tab and the year field.
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && m_calendar ? m_calendar->cellText(m_column, m_row) : QString();
+        if (!m_calendar)
+            return {};
+        if (t == QAccessible::Name)
+            return m_calendar->cellText(m_column, m_row);
+        const int day = m_calendar->cellDay(m_column, m_row);
+        if (t == QAccessible::Description && day)
+            return QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
+        return {};
     }
 
     QRect rect() const override

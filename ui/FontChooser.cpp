@@ -9,9 +9,13 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +36,54 @@ QIcon swatch(TColor color)
     square.fill(toQColor(color));
     return QIcon(square);
 }
+
+// Qt's font dialog as a part of the chooser. The chooser is the one dialog: Esc and Enter reach its
+// buttons, and what would close the part alone (Enter in a list) closes the chooser instead, so the
+// part is never hidden inside a window that stays open.
+class FontDialogPart : public QFontDialog {
+public:
+    explicit FontDialogPart(QDialog* chooser) : QFontDialog(chooser), m_chooser(chooser) {}
+
+    void done(int result) override { m_chooser->done(result); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+private:
+    QDialog* m_chooser;
+};
+
+// Each column of the dialog's grid is a label above an edit and a list; a screen reader hears the
+// label's words on both. The size is typed in its edit, which Tab reaches in place of the list:
+// Up and Down there walk the list.
+void nameAndOrderColumns(QFontDialog* dialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!grid)
+        return;
+    const auto widgetAt = [grid](int row, int column) {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? item->widget() : nullptr;
+    };
+    QWidget* previousList = nullptr;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const auto* label = qobject_cast<QLabel*>(widgetAt(0, column));
+        auto* edit = qobject_cast<QLineEdit*>(widgetAt(1, column));
+        QWidget* list = widgetAt(2, column);
+        if (!label || !edit || !list)
+            continue;
+        const QString words = label->text().remove(QLatin1Char('&'));
+        edit->setAccessibleName(words);
+        list->setAccessibleName(words);
+        if (!edit->isReadOnly()) {
+            edit->setFocusPolicy(Qt::StrongFocus);
+            list->setFocusPolicy(Qt::ClickFocus);
+            if (previousList)
+                QWidget::setTabOrder(previousList, edit);
+        }
+        previousList = list;
+    }
+}
 }
 
 FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(parent), m_initial(initial)
@@ -40,15 +92,18 @@ FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(p
     setObjectName(QStringLiteral("FontDialog1"));
 
     // Embedded as a plain widget, it lists only the fonts that exist and keeps its effects box.
-    m_fontDialog = new QFontDialog(this);
+    m_fontDialog = new FontDialogPart(this);
     m_fontDialog->setWindowFlags(Qt::Widget);
     m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fontDialog->setCurrentFont(shownFont(initial.font));
     m_fontDialog->setAccessibleName(QStringLiteral("Font"));
+    nameAndOrderColumns(m_fontDialog);
 
     createColorBox(initial.color);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The font dialog's own OK, hidden, would otherwise stay the default and Enter would press nothing.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

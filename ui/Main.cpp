@@ -55,6 +55,9 @@ void TfrmMain::createDisplay()
     Memo1->setFontSize(10);
     Memo1->setPlainText(QStringLiteral("Memo1"));
     setCentralWidget(Memo1);
+    // Tab skips the display, but it holds the focus from the start, so the keyboard scrolls the
+    // verse and a screen reader reads it.
+    Memo1->setFocus();
 }
 
 void TfrmMain::createStatusBar()
@@ -68,7 +71,9 @@ void TfrmMain::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(QString::fromLatin1(initialTexts[i]), StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setAccessibleName(QString::fromLatin1(initialTexts[i]));
+        // A label without a name of its own is read by its text, and tells when that text changes;
+        // its role word goes in the description.
+        panel->setAccessibleDescription(QString::fromLatin1(initialTexts[i]));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i < 3)

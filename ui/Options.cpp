@@ -45,12 +45,10 @@ QPushButton* createButton(QWidget* parent, const QString& name, const QString& c
     return button;
 }
 
-TPanel* createPanel(QWidget* parent, const QString& name, const QString& caption, const QString& accessibleName,
-                    const QRect& bounds)
+TPanel* createPanel(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
 {
     auto* panel = new TPanel(caption, parent);
     panel->setObjectName(name);
-    panel->setAccessibleName(accessibleName);
     panel->setGeometry(bounds);
     return panel;
 }
@@ -84,6 +82,25 @@ void copyFont(const TextArea& display, TPanel& sample)
 int pointsOf(const QFont& font)
 {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+// A sample shows its font and colours; a screen reader hears them in words, after the sample's
+// own text.
+void describeSample(TPanel& sample, const QString& display)
+{
+    const QFont& font = sample.font();
+    QStringList words{font.family(), QStringLiteral("%1 pt").arg(pointsOf(font))};
+    const std::pair<bool, const char*> styles[] = {
+        {font.bold(), "bold"},
+        {font.italic(), "italic"},
+        {font.underline(), "underline"},
+        {font.strikeOut(), "strikeout"},
+    };
+    for (const auto& [on, style] : styles)
+        if (on)
+            words << QString::fromLatin1(style);
+    words << colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    sample.setAccessibleDescription(display + QStringLiteral(": ") + words.join(QStringLiteral(", ")));
 }
 
 // The chooser's outcome is not consulted: after a cancel it holds the font it was given. Its style
@@ -129,13 +146,18 @@ TfrmOptions::TfrmOptions()
 
 void TfrmOptions::createSamples()
 {
-    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"),
-                         QStringLiteral("Main display sample"), designRect(8, 8, 105, 33));
-    Panel2 = createPanel(this, QStringLiteral("Panel2"), QStringLiteral("Sample"), QStringLiteral("Editor sample"),
-                         designRect(120, 8, 105, 33));
+    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"), designRect(8, 8, 105, 33));
+    Panel2 = createPanel(this, QStringLiteral("Panel2"), QStringLiteral("Sample"), designRect(120, 8, 105, 33));
     const TColor white = TextToColor("clWhite");
     Panel1->setColor(white);
     Panel2->setColor(white);
+    describeSamples();
+}
+
+void TfrmOptions::describeSamples()
+{
+    describeSample(*Panel1, QStringLiteral("Main display"));
+    describeSample(*Panel2, QStringLiteral("Editor"));
 }
 
 void TfrmOptions::createFontButtons()
@@ -149,22 +171,27 @@ void TfrmOptions::createFontButtons()
 
 void TfrmOptions::createColorBoxes()
 {
-    Panel3 = createPanel(this, QStringLiteral("Panel3"), QStringLiteral("Color"), QStringLiteral("Main display color"),
-                         designRect(8, 88, 105, 21));
-    Panel4 = createPanel(this, QStringLiteral("Panel4"), QStringLiteral("Color"), QStringLiteral("Editor color"),
-                         designRect(120, 88, 105, 21));
-    ComboBox1 = createColorBox(QStringLiteral("ComboBox1"), 8, &TfrmOptions::ComboBox1Change);
-    ComboBox2 = createColorBox(QStringLiteral("ComboBox2"), 120, &TfrmOptions::ComboBox2Change);
-    ComboBox1->setAccessibleName(QStringLiteral("Main display color"));
-    ComboBox2->setAccessibleName(QStringLiteral("Editor color"));
+    // Each label says which colour its column sets, as the column's place under its font button
+    // shows on the screen.
+    Panel3 = createPanel(this, QStringLiteral("Panel3"), QStringLiteral("Color"), designRect(8, 88, 105, 21));
+    Panel4 = createPanel(this, QStringLiteral("Panel4"), QStringLiteral("Color"), designRect(120, 88, 105, 21));
+    Panel3->setAccessibleName(QStringLiteral("Main display color"));
+    Panel4->setAccessibleName(QStringLiteral("Editor color"));
+    ComboBox1 = createColorBox(QStringLiteral("ComboBox1"), Panel3, &TfrmOptions::ComboBox1Change);
+    ComboBox2 = createColorBox(QStringLiteral("ComboBox2"), Panel4, &TfrmOptions::ComboBox2Change);
 }
 
-QComboBox* TfrmOptions::createColorBox(const QString& name, int left, void (TfrmOptions::*change)())
+QComboBox* TfrmOptions::createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)())
 {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
-    box->setGeometry(designRect(left, 112, 105, 24));
+    box->setGeometry(label->x(), designPx(112), label->width(), designPx(24));   // under its label
     box->setEditable(true);
+    // A screen reader reads a combo box by its text and names it by the label tied to it; the
+    // edit, where the focus lands, carries the label's name itself.
+    label->setBuddy(box);
+    box->setAccessibleName(label->accessibleName());
+    box->lineEdit()->setAccessibleName(label->accessibleName());
     box->setInsertPolicy(QComboBox::NoInsert);
     // Each letter typed reaches the change handler as typed, not completed to a list entry.
     box->setCompleter(nullptr);
@@ -249,28 +276,33 @@ void TfrmOptions::FormActivate()
     copyFont(*verseDisplay(), *Panel1);
     showColorText(ComboBox1, AppSettings.MainColor);
     showColorText(ComboBox2, AppSettings.EditorColor);
+    describeSamples();
 }
 
 void TfrmOptions::ComboBox1Change()
 {
     applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.MainColor);
+    describeSamples();
 }
 
 void TfrmOptions::ComboBox2Change()
 {
     applyColorName(ComboBox2, *textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
+    describeSamples();
 }
 
 void TfrmOptions::Button2Click()
 {
     chooseFont(this, *verseDisplay(), *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
                AppSettings.MainFontColor);
+    describeSamples();
 }
 
 void TfrmOptions::Button4Click()
 {
     chooseFont(this, *textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
                AppSettings.EditorFontColor);
+    describeSamples();
 }
 
 // CheckBox1 is applied only on closing, so the file receives SaveOnExit as it stood at opening.

@@ -51,7 +51,8 @@ private:
     void createColorBoxes();
     void createSaveControls();
     void orderTabs();
-    QComboBox* createColorBox(const QString& name, int left, void (TfrmOptions::*change)());
+    QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
+    void describeSamples();
 
     TypingErrors* m_typingErrors = nullptr;
 };

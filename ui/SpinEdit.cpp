@@ -16,6 +16,7 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, QWidget* parent)
     m_edit->setReadOnly(true);
     m_edit->setText(QString::number(minValue));
     m_edit->installEventFilter(this);
+    m_edit->setAccessibleDescription(QStringLiteral("Up and Down step it"));
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
     m_up = createButton(Qt::UpArrow, Increment, QStringLiteral("up"), QStringLiteral("Up"));

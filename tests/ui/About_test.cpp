@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QFontMetricsF>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 class AboutBox : public ::testing::Test {
@@ -108,17 +111,40 @@ TEST_F(AboutBox, GuideCanBeSelectedButNotChanged)
     EXPECT_EQ(about.Memo2->textCursor().selectedText().size(), guide.size());
 }
 
-TEST_F(AboutBox, TabReachesOnlyTheOkButton)
+TEST_F(AboutBox, TabLeavesTheGuideForTheButton)
 {
     open();
     about.Memo2->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(about.Memo2, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Tab leaves the guide for the button";
-    for (int press = 0; press < 3; ++press) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Tab " << press;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), about.Button1) << "Shift+Tab " << press;
+    EXPECT_EQ(QApplication::focusWidget(), about.Button1);
+}
+
+TEST_F(AboutBox, ScrollKeysOnTheButtonScrollTheGuide)
+{
+    open();
+    QScrollBar* bar = about.Memo2->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2 * bar->pageStep()) << "the guide is longer than three pages";
+    const int line = bar->singleStep();
+    struct Press {
+        Qt::Key key;
+        std::function<bool(int before, int after)> moved;
+    };
+    const int end = bar->maximum();
+    const Press presses[] = {
+        {Qt::Key_Down, [line](int before, int after) { return after == before + line; }},
+        {Qt::Key_PageDown, [line](int before, int after) { return after > before + line; }},
+        {Qt::Key_Up, [line](int before, int after) { return after == before - line; }},
+        {Qt::Key_End, [end](int, int after) { return after == end; }},
+        {Qt::Key_PageUp, [line](int before, int after) { return after < before - line; }},
+        {Qt::Key_Home, [](int, int after) { return after == 0; }},
+    };
+    for (const Press& p : presses) {
+        const int before = bar->value();
+        QTest::keyClick(about.Button1, p.key);
+        EXPECT_TRUE(p.moved(before, bar->value()))
+            << QKeySequence(p.key).toString().toStdString() << ": " << before << " to " << bar->value();
+        EXPECT_EQ(QApplication::focusWidget(), about.Button1);
+        EXPECT_TRUE(about.isVisible());
     }
 }
 

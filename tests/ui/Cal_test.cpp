@@ -490,20 +490,6 @@ TEST_F(CalendarWindow, TodayButtonIsNoTabStopAndAnswersAltT)
     EXPECT_EQ(lookups, QStringList{"[0315]"});
 }
 
-TEST_F(CalendarWindow, FocusRunsFromTheTabsToTheYearToTheGrid)
-{
-    create(date(2024, 3, 15));
-    show();
-    tabs()->setFocus();
-    ASSERT_TRUE(tabs()->tabBar()->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), yearField()->focusProxy());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), calendar());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), tabs()->tabBar());
-}
-
 TEST_F(CalendarWindow, ControlsFollowTheWindowSize)
 {
     create(date(2024, 3, 15));

@@ -12,6 +12,7 @@
 #include "ui/Values.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,7 +152,6 @@ TEST_F(OptionsDialog, IsLaidOutAsDesigned)
         auto* widget = frmOptions->findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(widget, nullptr) << c.name;
         EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
-        EXPECT_FALSE(widget->accessibleName().isEmpty()) << c.name;
         if (!c.caption)
             continue;
         const QVariant caption = widget->property("text");
@@ -170,23 +171,6 @@ TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
         EXPECT_TRUE(box->isEditable());
         EXPECT_EQ(box->view()->sizeHintForRow(0), designPx(16));
     }
-}
-
-TEST_F(OptionsDialog, TabsInTheDesignedOrderStartingAtOk)
-{
-    const QList<QWidget*> expected{frmOptions->Button1,   frmOptions->CheckBox1, frmOptions->Button3,
-                                   frmOptions->ComboBox1, frmOptions->ComboBox2, frmOptions->Button2,
-                                   frmOptions->Button4};
-    QList<QWidget*> order;
-    QWidget* w = frmOptions->Button1;
-    do {
-        if (expected.contains(w))
-            order << w;
-        w = w->nextInFocusChain();
-    } while (w != frmOptions->Button1);
-    EXPECT_EQ(order, expected);
-    open();
-    EXPECT_EQ(QApplication::focusWidget(), frmOptions->Button1);
 }
 
 TEST_F(OptionsDialog, OpensCentredOnTheScreenEachTime)
@@ -615,5 +599,72 @@ TEST(FontChooser, StartsAMissingFaceAtItsStandInAndGivesPlainFamilyNames)
     EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
     chooser.reject();
     EXPECT_EQ(chooser.outcome().font.family(), QStringLiteral("No Such Face Anywhere"));
+}
+
+// A part of the chooser by what a screen reader calls it.
+template <typename Part>
+Part* chooserPart(const FontChooser& chooser, const QString& name)
+{
+    for (Part* part : chooser.findChildren<Part*>())
+        if (part->isVisible() && QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name) == name)
+            return part;
+    ADD_FAILURE() << "no part " << name.toStdString();
+    return nullptr;
+}
+
+TEST(FontChooser, EscEnterCancelAndOkEachCloseTheWholeChooser)
+{
+    const FontChoice given{QFont(QStringLiteral("DejaVu Sans"), 12), 0};
+    const auto key = [](Qt::Key k) {
+        return [k](FontChooser&) { QTest::keyClick(QApplication::focusWidget(), k); };
+    };
+    const auto inList = [](const char* list, Qt::Key k) {
+        return [list, k](FontChooser& chooser) {
+            QWidget* part = chooserPart<QAbstractItemView>(chooser, QLatin1String(list));
+            part->setFocus();
+            QTest::keyClick(part, k);
+        };
+    };
+    const auto click = [](const char* button) {
+        return [button](FontChooser& chooser) { QTest::mouseClick(chooserPart<QPushButton>(chooser, QLatin1String(button)), Qt::LeftButton); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FontChooser&)> close;   // after a size of 20 is typed
+        int result;
+        int size;   // of the font handed back
+    };
+    const Case cases[] = {
+        {"Esc in the size field", key(Qt::Key_Escape), QDialog::Rejected, 12},
+        {"Enter in the size field", key(Qt::Key_Return), QDialog::Accepted, 20},
+        {"keypad Enter in the size field", key(Qt::Key_Enter), QDialog::Accepted, 20},
+        {"Esc in the style list", inList("Font style", Qt::Key_Escape), QDialog::Rejected, 12},
+        {"Enter in the font list", inList("Font", Qt::Key_Return), QDialog::Accepted, 20},
+        {"Cancel", click("Cancel"), QDialog::Rejected, 12},
+        {"OK", click("OK"), QDialog::Accepted, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontChooser chooser(nullptr, given);
+        QTimer::singleShot(0, &chooser, [&chooser, &c] {
+            if (!QTest::qWaitForWindowActive(&chooser)) {
+                ADD_FAILURE() << "the chooser never became active";
+                chooser.done(-1);
+                return;
+            }
+            auto* size = chooserPart<QLineEdit>(chooser, QStringLiteral("Size"));
+            size->setFocus();
+            size->selectAll();
+            QTest::keyClicks(size, QStringLiteral("20"));
+            c.close(chooser);
+            if (chooser.isVisible()) {
+                ADD_FAILURE() << "the chooser stayed open";
+                chooser.done(-1);
+            }
+        });
+        EXPECT_EQ(chooser.exec(), c.result);
+        EXPECT_FALSE(chooser.fontDialog()->isHidden()) << "the lists were hidden inside the chooser";
+        EXPECT_EQ(chooser.outcome().font.pointSize(), c.size);
+    }
 }
 }

@@ -1,5 +1,12 @@
 #include "Support.h"
 
+#include "core/Settings.h"
+#include "ui/About.h"
+#include "ui/Cal.h"
+#include "ui/Edit.h"
+#include "ui/Main.h"
+#include "ui/Options.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -93,6 +100,30 @@ QByteArray ScratchFolder::read(const QString& name) const
 bool ScratchFolder::exists(const QString& name) const
 {
     return QFileInfo::exists(file(name));
+}
+
+QString purposeOf(QAccessibleInterface* control)
+{
+    const QString name = control->text(QAccessible::Name);
+    const auto labels = control->relations(QAccessible::Label);
+    if ((name.isEmpty() || name == control->text(QAccessible::Value)) && !labels.isEmpty())
+        return labels.first().first->text(QAccessible::Name);
+    return name;
+}
+
+void destroyWindows()
+{
+    SetSettingsWindows(nullptr, nullptr);
+    delete frmEdit;
+    delete frmOptions;
+    delete frmCal;
+    delete frmAbout;
+    delete frmMain;
+    frmEdit = nullptr;
+    frmOptions = nullptr;
+    frmCal = nullptr;
+    frmAbout = nullptr;
+    frmMain = nullptr;
 }
 
 QString testConfigFolder()

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 
+#include <QAccessibleInterface>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -53,6 +54,13 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
+
+// What a screen reader says a control is for: its name, or where that is only its text (on this
+// desktop a combo box is named by its text), the label tied to it.
+QString purposeOf(QAccessibleInterface* control);
+
+// Deletes every window that createWindows and the first uses of the others made, and forgets them.
+void destroyWindows();
 
 // The folder XDG_CONFIG_HOME points at for this test run; the profile file lives there.
 QString testConfigFolder();
