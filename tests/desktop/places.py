@@ -359,6 +359,14 @@ class X11Session:
                  "click", "--repeat", 2, "--delay", 120, 1)
         wait_for("the window manager to maximize or restore", lambda: self.maximized(window) != was)
 
+    def minimize_and_restore(self, window):
+        """Minimized as the window manager's iconify does it, then brought back by activating it."""
+        hidden = lambda: "_NET_WM_STATE_HIDDEN" in self.run("xprop", "-id", window, "_NET_WM_STATE")
+        self.run("xdotool", "windowminimize", "--sync", window)
+        wait_for("the window manager to minimize the window", hidden)
+        self.run("xdotool", "windowactivate", "--sync", window)
+        wait_for("the window manager to restore the window", lambda: not hidden())
+
     def drag(self, start, dx, dy, button, modifier=None):
         x, y = start
         if modifier:
@@ -423,6 +431,10 @@ def toggle_main(s):
     s.toggle_maximized(s.main)
 
 
+def minimize_and_restore_main(s):
+    s.minimize_and_restore(s.main)
+
+
 def move_calendar(dx, dy):
     return lambda s: s.move_by_title(s.calendar(), dx, dy)
 
@@ -451,6 +463,8 @@ X11_ROWS = [
     Row("main window moved and resized by its user", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), move_main(50, 40), resize_main(40, 30), main_at(350, 240, 680, 290)],
         normal(350, 240, 680, 290), normal(*CALENDAR)),
+    Row("main window minimized, then restored", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), minimize_and_restore_main, main_at(*MAIN)], normal(*MAIN), normal(*CALENDAR)),
     Row("calendar normal, closed and reopened", normal(*MAIN), normal(*CALENDAR),
         [calendar_opens_at(*CALENDAR), close_calendar, calendar_opens_at(*CALENDAR), close_calendar],
         normal(*MAIN), normal(*CALENDAR)),
