@@ -148,7 +148,7 @@ class Row:
     steps: list
     saved_main: tuple
     saved_calendar: tuple
-    undecorated: bool = False
+    frameless: bool = False
     main_color: int = 0xFFFFFF
 
     def profile(self):
@@ -194,18 +194,20 @@ def run_rows(rows, start, root):
 X11_PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xwininfo": "x11-utils", "xprop": "x11-utils", "xdotool": "xdotool"}
 SCREEN = (1280, 800)
 
-# Openbox with every window undecorated: frames of no size at all.
+# Openbox with every window undecorated and a theme without borders: frames of no size at all.
 NO_FRAMES = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Frameless</name></theme>
   <applications><application class="*"><decor>no</decor></application></applications>
 </openbox_config>
 """
+THEME = "/usr/share/themes/Clearlooks/openbox-3/themerc"
 
 
 class Desktop:
     """Xvfb with openbox, on a display number of the server's own choosing."""
 
-    def __init__(self, root, config=None):
+    def __init__(self, root, frameless=False):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
@@ -218,13 +220,17 @@ class Desktop:
         if not number:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
-        command = ["openbox"]
-        if config:
-            path = os.path.join(root, f"openbox-{number}.xml")
-            with open(path, "w") as f:
-                f.write(config)
-            command += ["--config-file", path]
-        self.openbox = subprocess.Popen(command, env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command, env = ["openbox"], self.env()
+        if frameless:
+            themes = os.path.join(root, f"openbox-{number}")
+            os.makedirs(os.path.join(themes, "themes/Frameless/openbox-3"))
+            with open(THEME) as theme, open(os.path.join(themes, "themes/Frameless/openbox-3/themerc"), "w") as f:
+                f.write(theme.read() + "\nborder.width: 0\n")
+            with open(os.path.join(themes, "rc.xml"), "w") as f:
+                f.write(NO_FRAMES)
+            command += ["--config-file", os.path.join(themes, "rc.xml")]
+            env["XDG_DATA_HOME"] = themes
+        self.openbox = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_for("openbox to manage the screen",
                      lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
@@ -403,6 +409,12 @@ def main_at(*bounds):
     return lambda s: s.expect_at(s.main, "the main window", Bounds(*bounds))
 
 
+def main_without_frame(s):
+    extents = s.run("xprop", "-id", s.main, "_NET_FRAME_EXTENTS").partition("=")[2]
+    if re.findall(r"\d+", extents) != ["0"] * 4:
+        raise Failure(f"the main window has the frame extents {extents.strip()}, expected none")
+
+
 def main_maximized(s):
     s.expect_maximized(s.main, "the main window")
 
@@ -487,8 +499,9 @@ X11_ROWS = [
          close_calendar],
         normal(*MAIN), normal(350, 240, 490, 330)),
     Row("without frames: the main window and the calendar, reopened", normal(*MAIN), normal(*CALENDAR),
-        [main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar, calendar_opens_at(*CALENDAR), close_calendar],
-        normal(*MAIN), normal(*CALENDAR), undecorated=True),
+        [main_without_frame, main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar, calendar_opens_at(*CALENDAR),
+         close_calendar],
+        normal(*MAIN), normal(*CALENDAR), frameless=True),
 ]
 
 
@@ -496,9 +509,9 @@ def run_x11(program, root, shots):
     desktops = {}
 
     def start(row, folders):
-        if row.undecorated not in desktops:
-            desktops[row.undecorated] = Desktop(root, NO_FRAMES if row.undecorated else None)
-        return X11Session(desktops[row.undecorated], program, folders, shots)
+        if row.frameless not in desktops:
+            desktops[row.frameless] = Desktop(root, frameless=row.frameless)
+        return X11Session(desktops[row.frameless], program, folders, shots)
 
     try:
         return run_rows(X11_ROWS, start, root)
@@ -686,6 +699,8 @@ def main(argv):
         return 2
     mode, program = argv[1], os.path.abspath(argv[2])
     shots = os.path.abspath(argv[argv.index("--shots") + 1]) if "--shots" in argv else None
+    if shots:
+        os.makedirs(shots, exist_ok=True)
     if mode == "x11":
         absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
     else:
