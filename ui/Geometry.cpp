@@ -18,13 +18,14 @@ QRect designRect(int left, int top, int width, int height)
     return QRect(designPx(left), designPx(top), designPx(width), designPx(height));
 }
 
+namespace {
+// Outer bounds as the window system reports them.
 TBounds outerBounds(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     return {frame.x(), frame.y(), frame.width(), frame.height()};
 }
 
-namespace {
 QMargins frameMarginsOf(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
@@ -44,11 +45,11 @@ bool platformTellsPositions()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The program's own hold on a window's normal bounds. It places the window at them each time the
-// window is shown or comes back to the normal state, and places it again while its frame turns
-// out to be another one than its size was worked out for. Once the window has rested a while in
-// the normal state, where it stands is where its user wants it. That while lets the state change
-// of a maximize arrive after the window manager's resize for it.
+// The program's own hold on a window's normal bounds. The window is placed at them whenever it is
+// shown or comes back to the normal state, and again while its frame is not the one its client
+// size was worked out for. Once it has rested a moment in the normal state, where it stands is
+// where its user has put it. The moment is there because a window manager resizes a window it
+// maximizes before it says that the window is maximized.
 class NormalPlacement : public QObject {
 public:
     explicit NormalPlacement(QWidget* window)

@@ -11,12 +11,11 @@ class QWidget;
 int designPx(int px);
 QRect designRect(int left, int top, int width, int height);
 
-// Outer bounds (frame included) of a top-level window as the window system reports them.
-TBounds outerBounds(const QWidget* window);
-// A top-level window's bounds in the normal state, which the program keeps from the first set
-// on and applies again whenever the window is shown or restored.
+// A top-level window's outer bounds (frame included) in the normal state, which the program keeps
+// from the first set on and applies again whenever the window is shown or restored.
 TBounds normalBounds(const QWidget* window);
 void setNormalBounds(QWidget* window, const TBounds& bounds);
+// The state of a top-level window, read and set.
 TWindowState stateOf(const QWidget* window);
 void setStateOf(QWidget* window, TWindowState state);
 // Puts a window's frame in the middle of its screen.
