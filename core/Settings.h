@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/NormalBounds.h"
 
 #include <string>
 
@@ -23,17 +24,12 @@ struct TAppSettings {
 
 extern TAppSettings AppSettings;
 
-enum class TWindowState { Normal, Minimized, Maximized };
-
-// Outer bounds of a window in screen pixels: frame, caption and menu included.
-struct TBounds {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
 // What the settings store needs of a window; the main and calendar windows implement it.
 class WindowGeometry {
 public:
     virtual ~WindowGeometry() = default;
+    // The bounds of the window in the normal state: where it stands, or where it returns when it
+    // is restored.
     virtual TBounds bounds() const = 0;
     virtual void setBounds(const TBounds& bounds) = 0;
     virtual TWindowState windowState() const = 0;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 int designPx(int px)
@@ -17,13 +18,14 @@ QRect designRect(int left, int top, int width, int height)
     return QRect(designPx(left), designPx(top), designPx(width), designPx(height));
 }
 
+namespace {
+// Outer bounds as the window system reports them.
 TBounds outerBounds(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     return {frame.x(), frame.y(), frame.width(), frame.height()};
 }
 
-namespace {
 QMargins frameMarginsOf(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
@@ -32,58 +34,137 @@ QMargins frameMarginsOf(const QWidget* window)
                     frame.bottom() - inner.bottom());
 }
 
-// A window's position is that of its frame; its size is that of its client area.
-void placeOuter(QWidget* window, const TBounds& bounds, const QMargins& frame)
+TFrame toFrame(const QMargins& margins)
 {
-    window->move(bounds.left, bounds.top);
-    window->resize(bounds.width - frame.left() - frame.right(), bounds.height - frame.top() - frame.bottom());
+    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
 }
 
-// The frame of a window is known only once the window system has put one around it, after the
-// window is first shown: until then, each change of the frame places the window again, so its
-// bounds stay outer bounds. A window shown maximized is placed when it is first restored.
-class PlaceWhenFramed : public QObject {
+// Wayland gives a program neither the place of its windows nor the means to set it.
+bool platformTellsPositions()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The program's own hold on a window's normal bounds. The window is placed at them whenever it is
+// shown or comes back to the normal state, and again while its frame is not the one its client
+// size was worked out for. Once it has rested a moment in the normal state, where it stands is
+// where its user has put it. The moment is there because a window manager resizes a window it
+// maximizes before it says that the window is maximized.
+class NormalPlacement : public QObject {
 public:
-    PlaceWhenFramed(QWidget* window, const TBounds& bounds) : QObject(window), m_bounds(bounds)
+    explicit NormalPlacement(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+        , m_normal({}, platformTellsPositions())
     {
+        m_settling.setSingleShot(true);
+        m_settling.setInterval(250);
+        connect(&m_settling, &QTimer::timeout, this, [this] { settle(); });
         window->installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    TBounds bounds()
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        const QMargins frame = frameMarginsOf(window);
-        if (frame != m_frame && stateOf(window) == TWindowState::Normal) {
-            m_frame = frame;
-            placeOuter(window, m_bounds, frame);
-        }
-        if (!frame.isNull() && stateOf(window) == TWindowState::Normal) {
-            window->removeEventFilter(this);
-            deleteLater();
+        if (m_settling.isActive())
+            settle();
+        return m_normal.bounds();
+    }
+
+    void setBounds(const TBounds& bounds)
+    {
+        m_normal.setBounds(bounds);
+        if (stateOf(m_window) == TWindowState::Normal)
+            place(likelyFrame());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (stateOf(m_window) == TWindowState::Normal)
+                place(likelyFrame());
+            break;
+        case QEvent::WindowStateChange:
+            if (stateOf(m_window) == TWindowState::Normal && m_window->isVisible())
+                place(frameMarginsOf(m_window));
+            else
+                m_settling.start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (event->spontaneous())
+                m_settling.start();
+            break;
+        case QEvent::Close:
+            // The last move before a close counts even if the window had no time to rest.
+            if (m_settling.isActive())
+                settle();
+            break;
+        case QEvent::Hide:
+            m_settling.stop();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    TBounds m_bounds;
+    // A window that is not framed yet will most likely get the frame it last had.
+    QMargins likelyFrame() const
+    {
+        const QMargins frame = frameMarginsOf(m_window);
+        return frame.isNull() ? m_frame : frame;
+    }
+
+    // A window's position is that of its frame; its size is that of its client area.
+    void place(const QMargins& frame)
+    {
+        const TBounds& bounds = m_normal.bounds();
+        m_window->move(bounds.left, bounds.top);
+        m_window->resize(bounds.width - frame.left() - frame.right(), bounds.height - frame.top() - frame.bottom());
+        m_normal.placedIn(toFrame(frame));
+        m_settling.start();
+    }
+
+    void settle()
+    {
+        m_settling.stop();
+        if (!m_window->isVisible() || stateOf(m_window) != TWindowState::Normal)
+            return;
+        m_frame = frameMarginsOf(m_window);
+        if (m_normal.settledAt(outerBounds(m_window), toFrame(m_frame)))
+            place(m_frame);
+    }
+
+    QWidget* m_window;
+    NormalBounds m_normal;
     QMargins m_frame;
+    QTimer m_settling;
 };
+
+NormalPlacement* placementOf(const QWidget* window)
+{
+    for (QObject* child : window->children())
+        if (auto* placement = dynamic_cast<NormalPlacement*>(child))
+            return placement;
+    return nullptr;
+}
 }
 
-void setOuterBounds(QWidget* window, const TBounds& bounds)
+TBounds normalBounds(const QWidget* window)
 {
-    const QMargins frame = frameMarginsOf(window);
-    placeOuter(window, bounds, frame);
-    const QObjectList children = window->children();
-    for (QObject* child : children)
-        if (auto* pending = dynamic_cast<PlaceWhenFramed*>(child))
-            delete pending;
-    if (frame.isNull())
-        new PlaceWhenFramed(window, bounds);
+    NormalPlacement* placement = placementOf(window);
+    return placement ? placement->bounds() : outerBounds(window);
+}
+
+void setNormalBounds(QWidget* window, const TBounds& bounds)
+{
+    NormalPlacement* placement = placementOf(window);
+    if (!placement)
+        placement = new NormalPlacement(window);
+    placement->setBounds(bounds);
 }
 
 void centreOnScreen(QWidget* window)

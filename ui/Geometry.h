@@ -11,9 +11,11 @@ class QWidget;
 int designPx(int px);
 QRect designRect(int left, int top, int width, int height);
 
-// Outer bounds (frame included) and state of a top-level window, read and set.
-TBounds outerBounds(const QWidget* window);
-void setOuterBounds(QWidget* window, const TBounds& bounds);
+// A top-level window's outer bounds (frame included) in the normal state, which the program keeps
+// from the first set on and applies again whenever the window is shown or restored.
+TBounds normalBounds(const QWidget* window);
+void setNormalBounds(QWidget* window, const TBounds& bounds);
+// The state of a top-level window, read and set.
 TWindowState stateOf(const QWidget* window);
 void setStateOf(QWidget* window, TWindowState state);
 // Puts a window's frame in the middle of its screen.
@@ -24,8 +26,8 @@ template <typename Base>
 class GeometryWindow : public Base, public WindowGeometry {
 public:
     using Base::Base;
-    TBounds bounds() const override { return outerBounds(this); }
-    void setBounds(const TBounds& bounds) override { setOuterBounds(this, bounds); }
+    TBounds bounds() const override { return normalBounds(this); }
+    void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
     TWindowState windowState() const override { return stateOf(this); }
     void setWindowState(TWindowState state) override { setStateOf(this, state); }
 };
