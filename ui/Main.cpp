@@ -32,6 +32,16 @@ TimeFormat& currentTimeFormat()
 }
 }
 
+// A label asks for a new layout at each new text, and QStatusBar answers every such request by
+// repainting the whole bar, which the clock would bring about every second. The layout itself
+// still runs, and a panel that moves or changes is repainted all the same.
+bool TStatusBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        return QWidget::event(event);
+    return QStatusBar::event(event);
+}
+
 TfrmMain::TfrmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -63,7 +73,8 @@ void TfrmMain::createDisplay()
 void TfrmMain::createStatusBar()
 {
     static const char* const initialTexts[4] = {"Month", "Day", "Year", "Time"};
-    StatusBar1 = statusBar();
+    StatusBar1 = new TStatusBar(this);
+    setStatusBar(StatusBar1);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAccessibleName(QStringLiteral("Status"));
     StatusBar1->setFixedHeight(designPx(20));
@@ -81,6 +92,8 @@ void TfrmMain::createStatusBar()
         StatusBar1->addWidget(panel, i < 3 ? 0 : 1);
         StatusPanels[i] = panel;
     }
+    // Painting its own background, the clock repaints nothing behind it.
+    StatusPanels[3]->setAutoFillBackground(true);
 }
 
 void TfrmMain::createMenu()

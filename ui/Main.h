@@ -7,20 +7,29 @@
 
 #include <QLocale>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QStringList>
 
 class QAction;
 class QLabel;
 class QMenuBar;
-class QStatusBar;
 class QTimer;
+
+// The status bar of the main window: it repaints only the panels that change.
+class TStatusBar : public QStatusBar {
+public:
+    using QStatusBar::QStatusBar;
+
+protected:
+    bool event(QEvent* event) override;
+};
 
 class TfrmMain : public GeometryWindow<QMainWindow> {
 public:
     TfrmMain();
 
     TMemo* Memo1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanels[4] = {};
     QTimer* Timer1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;

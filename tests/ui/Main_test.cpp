@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -353,6 +354,43 @@ TEST_F(MainWindow, TheAboutBoxOptionsAndEditorAreMadeWhenFirstNeededAndOnce)
     frmAbout = nullptr;
     frmOptions = nullptr;
     frmEdit = nullptr;
+}
+
+namespace {
+// Names the widgets that paint while it lives.
+class PaintWitness : public QObject {
+public:
+    PaintWitness() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWitness() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << (watched->objectName().isEmpty() ? QString::fromLatin1(watched->metaObject()->className())
+                                                          : watched->objectName());
+        return false;
+    }
+};
+}
+
+// Light when idle: a tick repaints the time and nothing else.
+TEST_F(MainWindow, ATickRepaintsOnlyTheTime)
+{
+    now = {1998, 3, 7, 12, 0, 0};
+    create();
+    frmMain->show();
+    activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmMain));
+    QTest::qWait(50);
+    for (int second = 1; second <= 3; ++second) {
+        PaintWitness witness;
+        now = {1998, 3, 7, 12, 0, static_cast<unsigned short>(second)};
+        QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
+        QTest::qWait(50);
+        EXPECT_EQ(witness.painted, QStringList{frmMain->StatusPanels[3]->objectName()}) << second;
+    }
 }
 
 TEST_F(MainWindow, SystemColoursFollowThePalette)
