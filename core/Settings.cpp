@@ -6,19 +6,22 @@ TAppSettings AppSettings;
 
 namespace {
 std::string profileFolder;
-WindowGeometry* mainWindow = nullptr;
-WindowGeometry* calendarWindow = nullptr;
+WindowGeometry* mainGeometry = nullptr;
+WindowGeometry* calendarGeometry = nullptr;
 
 // A normal window writes its bounds and clears the flag, a maximized one only sets the flag, and a
-// minimized one (or none at all) leaves both as they are.
-void saveWindowGeometry(ProfileFile& profile, const WindowGeometry* window, std::string_view section, bool& maximized)
+// minimized one leaves both as they are. A window not made is as it would have been made: at the
+// loaded bounds, maximized when the flag says so.
+void saveWindowGeometry(ProfileFile& profile, const WindowGeometry* window, std::string_view section,
+                        const TBounds& loaded, bool& maximized)
 {
-    if (!window)
-        return;
-    switch (window->windowState()) {
+    const TWindowState state = window ? window->windowState()
+                               : maximized ? TWindowState::Maximized
+                                           : TWindowState::Normal;
+    switch (state) {
     case TWindowState::Normal: {
         maximized = false;
-        const TBounds bounds = window->bounds();
+        const TBounds bounds = window ? window->bounds() : loaded;
         profile.WriteInteger(section, "Top", bounds.top);
         profile.WriteInteger(section, "Left", bounds.left);
         profile.WriteInteger(section, "Height", bounds.height);
@@ -44,10 +47,14 @@ std::string ProfilePath()
     return profileFolder + "/" + ProfileName;
 }
 
-void SetSettingsWindows(WindowGeometry* main, WindowGeometry* calendar)
+void SetMainWindow(WindowGeometry* main)
 {
-    mainWindow = main;
-    calendarWindow = calendar;
+    mainGeometry = main;
+}
+
+void SetCalendarWindow(WindowGeometry* calendar)
+{
+    calendarGeometry = calendar;
 }
 
 void LoadSettings()
@@ -88,13 +95,15 @@ void SaveSettings()
     profile.WriteString("Properties", "MainFont", s.MainFont);
     profile.WriteInteger("Properties", "MainFontSize", s.MainFontSize);
     profile.WriteInteger("Properties", "MainFontColor", s.MainFontColor);
-    saveWindowGeometry(profile, mainWindow, "Properties", s.MainMaximized);
+    saveWindowGeometry(profile, mainGeometry, "Properties", {s.MainLeft, s.MainTop, s.MainWidth, s.MainHeight},
+                       s.MainMaximized);
     profile.WriteBool("Properties", "Maximized", s.MainMaximized);
     profile.WriteBool("Properties", "SaveOnExit", s.SaveOnExit);
     profile.WriteInteger("Editor", "EditorColor", s.EditorColor);
     profile.WriteString("Editor", "EditorFont", s.EditorFont);
     profile.WriteInteger("Editor", "EditorFontSize", s.EditorFontSize);
     profile.WriteInteger("Editor", "EditorFontColor", s.EditorFontColor);
-    saveWindowGeometry(profile, calendarWindow, "Calendar", s.CalendarMaximized);
+    saveWindowGeometry(profile, calendarGeometry, "Calendar",
+                       {s.CalendarLeft, s.CalendarTop, s.CalendarWidth, s.CalendarHeight}, s.CalendarMaximized);
     profile.WriteBool("Calendar", "Maximized", s.CalendarMaximized);
 }

@@ -42,8 +42,10 @@ inline constexpr const char* ProfileName = "Quillday97.ini";
 void SetProfileFolder(std::string folder);
 std::string ProfilePath();
 
-// The windows whose geometry SaveSettings writes; either may be null while it does not exist.
-void SetSettingsWindows(WindowGeometry* main, WindowGeometry* calendar);
+// The windows whose geometry SaveSettings writes. A window not made (null) writes what it would
+// have been made with: the bounds and state the settings hold.
+void SetMainWindow(WindowGeometry* main);
+void SetCalendarWindow(WindowGeometry* calendar);
 
 void LoadSettings();
 void SaveSettings();

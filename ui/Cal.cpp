@@ -20,6 +20,15 @@
 
 TfrmCal* frmCal = nullptr;
 
+TfrmCal& calendarWindow()
+{
+    if (!frmCal) {
+        frmCal = new TfrmCal;
+        SetCalendarWindow(frmCal);
+    }
+    return *frmCal;
+}
+
 namespace {
 constexpr int februaryTab = 1;
 }

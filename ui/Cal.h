@@ -46,3 +46,6 @@ private:
 };
 
 extern TfrmCal* frmCal;
+// The window, made when first needed: it then takes its saved bounds and state, which the settings
+// hold until then, so a start that never opens it is spared its cost.
+TfrmCal& calendarWindow();

@@ -204,7 +204,7 @@ void TfrmMain::Today1Click()
 
 void TfrmMain::Calendar1Click()
 {
-    frmCal->exec();
+    calendarWindow().exec();
 }
 
 void TfrmMain::EditVerses1Click()

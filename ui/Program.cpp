@@ -50,8 +50,7 @@ void useConfigFolder()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    frmCal = new TfrmCal;
-    SetSettingsWindows(frmMain, frmCal);
+    SetMainWindow(frmMain);
 }
 
 

@@ -83,7 +83,11 @@ protected:
         SetProfileFolder(folder.file("config"));
         AppSettings = {};
     }
-    ~SettingsTest() override { SetSettingsWindows(nullptr, nullptr); }
+    ~SettingsTest() override
+    {
+        SetMainWindow(nullptr);
+        SetCalendarWindow(nullptr);
+    }
 
     void writeProfile(const std::string& bytes) const { folder.write("config/Quillday97.ini", bytes); }
     std::string profile() const { return folder.read("config/Quillday97.ini"); }
@@ -252,7 +256,8 @@ TEST_F(SettingsTest, TextValues)
 
 TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
 {
-    SetSettingsWindows(&main, &calendar);
+    SetMainWindow(&main);
+    SetCalendarWindow(&calendar);
     for (const auto& c : saveCases) {
         std::filesystem::remove(ProfilePath());
         LoadSettings();
@@ -268,11 +273,25 @@ TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
     }
 }
 
-TEST_F(SettingsTest, MissingWindowsWriteNoGeometry)
+// A window that was never made is saved as it would have been made: at the bounds the settings
+// hold (here the defaults), or maximized, which writes only the flag.
+TEST_F(SettingsTest, WindowsNotMadeWriteTheBoundsAndStateTheSettingsHold)
 {
-    LoadSettings();
-    SaveSettings();
-    EXPECT_EQ(profile(), freshFile(false, "0", false, "0"));
+    struct Case {
+        const char* profile;
+        const char* calendarSaved;
+    };
+    for (const Case& c : {Case{"", "[Calendar]\nTop=1\nLeft=1\nHeight=275\nWidth=445\nMaximized=0\n"},
+                          Case{"[Calendar]\nMaximized=1\n", "[Calendar]\nMaximized=1\n"}}) {
+        SCOPED_TRACE(c.profile);
+        writeProfile(c.profile);
+        LoadSettings();
+        SaveSettings();
+        const std::string saved = profile();
+        EXPECT_NE(saved.find(c.calendarSaved), std::string::npos) << saved;
+        EXPECT_NE(saved.find("MainFontColor=0\nTop=1\nLeft=1\nHeight=200\nWidth=600\nMaximized=0\n"), std::string::npos)
+            << saved;
+    }
 }
 
 TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
@@ -291,7 +310,8 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
     LoadSettings();
     main.setWindowState(TWindowState::Maximized);
     calendar.setWindowState(TWindowState::Minimized);
-    SetSettingsWindows(&main, &calendar);
+    SetMainWindow(&main);
+    SetCalendarWindow(&calendar);
     SaveSettings();
     EXPECT_EQ(profile(),
               "; my settings\r\n"
@@ -366,7 +386,8 @@ const std::array stopCases = {
 // keys already written are in the moved folder.
 TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
 {
-    SetSettingsWindows(&main, &calendar);
+    SetMainWindow(&main);
+    SetCalendarWindow(&calendar);
     for (const auto& c : stopCases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder.file("moved"));

@@ -107,6 +107,7 @@ protected:
         SetClock([this] { return now; });
         createWindows();
         aboutBox();
+        calendarWindow();
         optionsDialog();
         textEditor();
     }

@@ -117,7 +117,8 @@ protected:
 
     void destroy()
     {
-        SetSettingsWindows(nullptr, nullptr);
+        SetMainWindow(nullptr);
+        SetCalendarWindow(nullptr);
         delete frmCal;
         frmCal = nullptr;
         delete frmMain;
@@ -133,7 +134,8 @@ protected:
         frmMain = new TfrmMain;
         AppSettings.VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
         frmCal = new TfrmCal;
-        SetSettingsWindows(frmMain, frmCal);
+        SetMainWindow(frmMain);
+        SetCalendarWindow(frmCal);
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
                          [this] { lookups << QString::fromStdString(VerseKey); });
     }

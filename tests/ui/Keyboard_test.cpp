@@ -78,6 +78,7 @@ protected:
         folder.write(QStringLiteral("Verse.txt"), "[0315]\r\nA verse\r\n[end]\r\n");
         SetClock([] { return TDateTime{2024, 3, 15, 9, 0, 0}; });
         createWindows();
+        calendarWindow();
         open(frmMain);
     }
 

@@ -52,7 +52,8 @@ protected:
 
     static void destroy()
     {
-        SetSettingsWindows(nullptr, nullptr);
+        SetMainWindow(nullptr);
+        SetCalendarWindow(nullptr);
         delete frmCal;
         frmCal = nullptr;
         delete frmMain;
@@ -62,7 +63,8 @@ protected:
     TfrmMain* create()
     {
         frmMain = new TfrmMain;
-        SetSettingsWindows(frmMain, nullptr);
+        SetMainWindow(frmMain);
+        SetCalendarWindow(nullptr);
         return frmMain;
     }
 
@@ -323,7 +325,8 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
         EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
         EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
         EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
-        SetSettingsWindows(nullptr, nullptr);
+        SetMainWindow(nullptr);
+        SetCalendarWindow(nullptr);
         delete frmMain;
         frmMain = nullptr;
     }
@@ -331,24 +334,27 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
 }
 
 // A start that never opens them is spared the cost of the other windows.
-TEST_F(MainWindow, TheAboutBoxOptionsAndEditorAreMadeWhenFirstNeededAndOnce)
+TEST_F(MainWindow, TheOtherWindowsAreMadeWhenFirstNeededAndOnce)
 {
     createWindows();
     ASSERT_NE(frmMain, nullptr);
-    ASSERT_NE(frmCal, nullptr);
+    EXPECT_EQ(frmCal, nullptr);
     EXPECT_EQ(frmAbout, nullptr);
     EXPECT_EQ(frmOptions, nullptr);
     EXPECT_EQ(frmEdit, nullptr);
     TfrmAbout& about = aboutBox();
     TfrmOptions& options = optionsDialog();
     TfrmEdit& editor = textEditor();
+    TfrmCal& calendar = calendarWindow();
+    EXPECT_EQ(&calendar, frmCal);
+    EXPECT_EQ(&calendarWindow(), &calendar);
     EXPECT_EQ(&about, frmAbout);
     EXPECT_EQ(&options, frmOptions);
     EXPECT_EQ(&editor, frmEdit);
     EXPECT_EQ(&aboutBox(), &about);
     EXPECT_EQ(&optionsDialog(), &options);
     EXPECT_EQ(&textEditor(), &editor);
-    EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible());
+    EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible() || calendar.isVisible());
     for (QWidget* made : std::initializer_list<QWidget*>{frmAbout, frmOptions, frmEdit})
         delete made;
     frmAbout = nullptr;
@@ -489,7 +495,8 @@ TEST_F(MainWindow, CloseSavesTheSettingsInOrderWhenAsked)
     EXPECT_EQ(keys, (QStringList{"[Application]", "ProgramName", "Version", "ReleaseDate", "[Properties]",
                                  "VerseName", "MainColor", "MainFont", "MainFontSize", "MainFontColor", "Top", "Left",
                                  "Height", "Width", "Maximized", "SaveOnExit", "[Editor]", "EditorColor",
-                                 "EditorFont", "EditorFontSize", "EditorFontColor", "[Calendar]", "Maximized"}));
+                                 "EditorFont", "EditorFontSize", "EditorFontColor", "[Calendar]", "Top", "Left",
+                                 "Height", "Width", "Maximized"}));
     EXPECT_TRUE(fake.errors.isEmpty());
 }
 

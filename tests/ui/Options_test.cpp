@@ -53,12 +53,14 @@ protected:
         frmMain = new TfrmMain;
         frmEdit = new TfrmEdit;
         frmOptions = new TfrmOptions;
-        SetSettingsWindows(frmMain, nullptr);
+        SetMainWindow(frmMain);
+        SetCalendarWindow(nullptr);
     }
 
     void TearDown() override
     {
-        SetSettingsWindows(nullptr, nullptr);
+        SetMainWindow(nullptr);
+        SetCalendarWindow(nullptr);
         delete frmOptions;
         delete frmEdit;
         delete frmMain;

@@ -113,7 +113,8 @@ QString purposeOf(QAccessibleInterface* control)
 
 void destroyWindows()
 {
-    SetSettingsWindows(nullptr, nullptr);
+    SetMainWindow(nullptr);
+    SetCalendarWindow(nullptr);
     delete frmEdit;
     delete frmOptions;
     delete frmCal;
