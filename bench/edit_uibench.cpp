@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -188,17 +190,32 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
         return seconds;
     });
 
+    // An edit at the start: the save then encodes the document's text.
+    const Measurement editedSave = inChild([&] {
+        TfrmEdit editor;
+        showSized(editor);
+        editor.loadFromFile(source);
+        QTextCursor(editor.RichEdit1->document()).insertText(QStringLiteral("x"));
+        const double seconds = timed([&] { editor.saveToFile(target); });
+        if (readFile(target) != "x" + readFile(source))
+            qFatal("the save did not write the edited text");
+        return seconds;
+    });
+
     report("idle editor (memory baseline)", idle);
     report("bare QPlainTextEdit::setPlainText", bareSet);
     report("editor open (read, decode, setPlainText)", editorOpen);
     report("plain write of the bytes", plainWrite);
     report("plain write of the bytes and fsync", syncedWrite);
     report("bare toPlainText, toUtf8, plain write", bareSave);
-    report("editor save (encode, CR LF, replace, syncs)", editorSave);
+    report("editor save unchanged (the loaded bytes, syncs)", editorSave);
+    report("editor save edited (encode, CR LF, syncs)", editedSave);
     ratio("open / bare setPlainText", editorOpen, bareSet);
-    ratio("save / plain write", editorSave, plainWrite);
-    ratio("save / plain write and fsync", editorSave, syncedWrite);
-    ratio("save / bare toPlainText and write", editorSave, bareSave);
+    ratio("unchanged save / plain write", editorSave, plainWrite);
+    ratio("unchanged save / plain write and fsync", editorSave, syncedWrite);
+    ratio("edited save / plain write", editedSave, plainWrite);
+    ratio("edited save / plain write and fsync", editedSave, syncedWrite);
+    ratio("edited save / bare toPlainText and write", editedSave, bareSave);
 }
 }
 
