@@ -208,6 +208,19 @@ TEST(TextFile, LongTextKeepsTheRules)
     }
 }
 
+// A save goes out in pieces: with a pair of surrogates and a line end in every four units, and the
+// text shifted by one to three, each comes to lie across the end of a piece.
+TEST(TextFile, PiecesNeverSplitACharacterOrALineEnd)
+{
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        std::u16string text(shift, u'a');
+        while (text.size() < 300000)
+            text += u"x\U0001F600\n";
+        for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252})
+            EXPECT_TRUE(EncodeTextFile(text, encoding) == encodeUnitByUnit(text, encoding)) << shift;
+    }
+}
+
 TEST(TextFile, DecodesIntoRoomOfOneUnitAByte)
 {
     const std::string bytes = "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\n";
