@@ -2,6 +2,7 @@
 // of the same text and a plain write of the same bytes. Each measurement runs in a process of its
 // own so that its peak memory is its own, and the rounds alternate them.
 // Usage: QT_QPA_PLATFORM=offscreen edit_uibench [ROUNDS]; default 5 rounds.
+#include "core/Files.h"
 #include "core/Settings.h"
 #include "ui/Edit.h"
 
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -173,7 +176,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
     writeFile(source, bytes);
     std::printf("%s: %.1f MB\n", title, bytes.size() / 1048576.0);
 
-    enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, BareSave, UnchangedSave, EditedSave };
+    enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, Replaced, BareSave, UnchangedSave, EditedSave };
     std::vector<Series> series{
         {"idle editor (memory baseline)", [] {
              TfrmEdit editor;
@@ -203,6 +206,15 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
                  if (!file.open(QIODevice::WriteOnly) || file.write(same) != same.size() || !file.flush()
                      || fsync(file.handle()) != 0)
                      qFatal("cannot write %s", qPrintable(target));
+             });
+         }, {}},
+        // The program's own way to put bytes in a file's place: a new file, its sync, the rename and
+        // the folder's sync. An unchanged save should cost no more.
+        {"the bytes replaced whole (ReplaceFile)", [&] {
+             const QByteArray same = readFile(source);
+             return timed([&] {
+                 if (!ReplaceFile(target.toStdString(), std::string_view(same.constData(), std::size_t(same.size()))))
+                     qFatal("cannot replace %s", qPrintable(target));
              });
          }, {}},
         {"bare toPlainText, toUtf8, plain write", [&] {
@@ -241,6 +253,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
     ratio("open / bare setPlainText", series[EditorOpen], series[BareSet]);
     ratio("unchanged save / plain write", series[UnchangedSave], series[PlainWrite]);
     ratio("unchanged save / plain write and fsync", series[UnchangedSave], series[SyncedWrite]);
+    ratio("unchanged save / the bytes replaced whole", series[UnchangedSave], series[Replaced]);
     ratio("edited save / plain write", series[EditedSave], series[PlainWrite]);
     ratio("edited save / plain write and fsync", series[EditedSave], series[SyncedWrite]);
     ratio("edited save / bare toPlainText and write", series[EditedSave], series[BareSave]);

@@ -150,9 +150,7 @@ char32_t takeCharacter(std::u16string_view text, std::size_t& pos)
         return U'?';
     return unit;
 }
-}
 
-namespace {
 // Decodes in encoding; false, and the text half written, at the first byte that is not UTF-8.
 bool decodeAs(TextEncoding encoding, std::string_view bytes, std::span<char16_t> text, TextFileFacts& facts)
 {

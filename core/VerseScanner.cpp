@@ -183,11 +183,11 @@ bool VerseScanner::searchesBlockWise(std::string_view line) const
            && line.find('\r') == std::string_view::npos && line.size() < m_maxLineLength;
 }
 
-// From the first byte of a line, the lines that end within the block at hand, taken together and
-// block after block: a line equals line where its bytes stand at the first byte of a line with a CR
-// right after them. The first byte of a line is where SkipBlanks stopped: no blank itself, after a
-// run of blanks that holds a CR. Found leaves the position past the line found; LineRunsOn, at the
-// first byte of a line that runs on past its block, for the steps one by one.
+// Searches from the first byte of a line, block after block, taking at once all the lines that end
+// within a block: a line equals line where line's bytes stand at the first byte of a line and a CR
+// follows them. The first byte of a line is where SkipBlanks stops: no blank itself, and after a run
+// of blanks that holds a CR. Found leaves the position past that CR; LineRunsOn leaves it at the
+// first byte of a line that runs on past its block, for the steps to take one by one.
 VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
 {
     for (;;) {
