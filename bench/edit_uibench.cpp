@@ -1,6 +1,8 @@
 // Opening and saving a 20 MB text file through the editor, beside a bare QPlainTextEdit::setPlainText
 // of the same text and a plain write of the same bytes. Each measurement runs in a process of its
-// own so that its peak memory is its own. Run offscreen: QT_QPA_PLATFORM=offscreen ./edit_uibench
+// own so that its peak memory is its own, and the rounds alternate them.
+// Usage: QT_QPA_PLATFORM=offscreen edit_uibench [ROUNDS]; default 5 rounds.
+#include "core/Files.h"
 #include "core/Settings.h"
 #include "ui/Edit.h"
 
@@ -11,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,11 +22,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 constexpr qsizetype targetSize = 20 * 1024 * 1024;
-constexpr int repeats = 5;
+constexpr int repeats = 3;
 
 struct Measurement {
     double seconds = 0;   // the best of the repeats
@@ -125,96 +133,148 @@ void showSized(QWidget& widget)
     QCoreApplication::processEvents();
 }
 
-void report(const char* what, const Measurement& m)
+// One measurement over the rounds: each round runs every measurement once, in turn, so that a
+// slow spell of the machine falls on all of them alike.
+struct Series {
+    const char* name;
+    std::function<double()> measure;
+    std::vector<Measurement> rounds;
+};
+
+double median(std::vector<double> values)
 {
-    std::printf("  %-46s %8.1f ms  peak %7.1f MB\n", what, m.seconds * 1000, m.peakKb / 1024.0);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void ratio(const char* what, const Measurement& m, const Measurement& base)
+void report(const Series& s)
 {
-    std::printf("  ratio %-40s %8.2f\n", what, m.seconds / base.seconds);
+    std::vector<double> ms;
+    long peakKb = 0;
+    for (const Measurement& m : s.rounds) {
+        ms.push_back(m.seconds * 1000);
+        peakKb = std::max(peakKb, m.peakKb);
+    }
+    std::printf("  %-48s %8.1f ms (%.1f to %.1f)  peak %6.1f MB\n", s.name, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), peakKb / 1024.0);
 }
 
-void runFor(const char* title, const QString& folder, const QByteArray& bytes, bool windows1252)
+// The ratio in each round, and their median and spread.
+void ratio(const char* what, const Series& s, const Series& base)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < s.rounds.size(); ++i)
+        ratios.push_back(s.rounds[i].seconds / base.rounds[i].seconds);
+    std::printf("  ratio %-42s %6.2f (%.2f to %.2f)\n", what, median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
+
+void runFor(const char* title, const QString& folder, const QByteArray& bytes, bool windows1252, int roundCount)
 {
     const QString source = folder + "/source.txt";
     const QString target = folder + "/target.txt";
     writeFile(source, bytes);
     std::printf("%s: %.1f MB\n", title, bytes.size() / 1048576.0);
 
-    const Measurement idle = inChild([] {
-        TfrmEdit editor;
-        showSized(editor);
-        return 0.0;
-    });
-    const Measurement bareSet = inChild([&] {
-        const QString text = widgetText(readFile(source), windows1252);
-        QPlainTextEdit bare;
-        showSized(bare);
-        return timed([&] { bare.setPlainText(text); });
-    });
-    const Measurement editorOpen = inChild([&] {
-        TfrmEdit editor;
-        showSized(editor);
-        return timed([&] { editor.loadFromFile(source); });
-    });
-    const Measurement plainWrite = inChild([&] {
-        const QByteArray same = readFile(source);
-        return timed([&] { writeFile(target, same); });
-    });
-    // What a save that must reach the disk cannot do without: the write and its sync.
-    const Measurement syncedWrite = inChild([&] {
-        const QByteArray same = readFile(source);
-        return timed([&] {
-            QFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(same) != same.size() || !file.flush()
-                || fsync(file.handle()) != 0)
-                qFatal("cannot write %s", qPrintable(target));
-        });
-    });
-    const Measurement bareSave = inChild([&] {
-        QPlainTextEdit bare;
-        showSized(bare);
-        bare.setPlainText(widgetText(readFile(source), windows1252));
-        return timed([&] { writeFile(target, bare.toPlainText().toUtf8()); });
-    });
-    const Measurement editorSave = inChild([&] {
-        TfrmEdit editor;
-        showSized(editor);
-        editor.loadFromFile(source);
-        const double seconds = timed([&] { editor.saveToFile(target); });
-        if (readFile(target) != readFile(source))
-            qFatal("the save did not give back the file's bytes");
-        return seconds;
-    });
+    enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, Replaced, BareSave, UnchangedSave, EditedSave };
+    std::vector<Series> series{
+        {"idle editor (memory baseline)", [] {
+             TfrmEdit editor;
+             showSized(editor);
+             return 0.0;
+         }, {}},
+        {"bare QPlainTextEdit::setPlainText", [&] {
+             const QString text = widgetText(readFile(source), windows1252);
+             QPlainTextEdit bare;
+             showSized(bare);
+             return timed([&] { bare.setPlainText(text); });
+         }, {}},
+        {"editor open (read, decode, setPlainText)", [&] {
+             TfrmEdit editor;
+             showSized(editor);
+             return timed([&] { editor.loadFromFile(source); });
+         }, {}},
+        {"plain write of the bytes", [&] {
+             const QByteArray same = readFile(source);
+             return timed([&] { writeFile(target, same); });
+         }, {}},
+        // What a save that must reach the disk cannot do without: the write and its sync.
+        {"plain write of the bytes and fsync", [&] {
+             const QByteArray same = readFile(source);
+             return timed([&] {
+                 QFile file(target);
+                 if (!file.open(QIODevice::WriteOnly) || file.write(same) != same.size() || !file.flush()
+                     || fsync(file.handle()) != 0)
+                     qFatal("cannot write %s", qPrintable(target));
+             });
+         }, {}},
+        // The program's own way to put bytes in a file's place: a new file, its sync, the rename and
+        // the folder's sync. An unchanged save should cost no more.
+        {"the bytes replaced whole (ReplaceFile)", [&] {
+             const QByteArray same = readFile(source);
+             return timed([&] {
+                 if (!ReplaceFile(target.toStdString(), std::string_view(same.constData(), std::size_t(same.size()))))
+                     qFatal("cannot replace %s", qPrintable(target));
+             });
+         }, {}},
+        {"bare toPlainText, toUtf8, plain write", [&] {
+             QPlainTextEdit bare;
+             showSized(bare);
+             bare.setPlainText(widgetText(readFile(source), windows1252));
+             return timed([&] { writeFile(target, bare.toPlainText().toUtf8()); });
+         }, {}},
+        {"editor save unchanged (the loaded bytes, syncs)", [&] {
+             TfrmEdit editor;
+             showSized(editor);
+             editor.loadFromFile(source);
+             const double seconds = timed([&] { editor.saveToFile(target); });
+             if (readFile(target) != readFile(source))
+                 qFatal("the save did not give back the file's bytes");
+             return seconds;
+         }, {}},
+        // An edit at the start: the save then encodes the document's text.
+        {"editor save edited (encode, CR LF, syncs)", [&] {
+             TfrmEdit editor;
+             showSized(editor);
+             editor.loadFromFile(source);
+             QTextCursor(editor.RichEdit1->document()).insertText(QStringLiteral("x"));
+             const double seconds = timed([&] { editor.saveToFile(target); });
+             if (readFile(target) != "x" + readFile(source))
+                 qFatal("the save did not write the edited text");
+             return seconds;
+         }, {}},
+    };
+    for (int round = 0; round < roundCount; ++round)
+        for (Series& s : series)
+            s.rounds.push_back(inChild(s.measure));
 
-    report("idle editor (memory baseline)", idle);
-    report("bare QPlainTextEdit::setPlainText", bareSet);
-    report("editor open (read, decode, setPlainText)", editorOpen);
-    report("plain write of the bytes", plainWrite);
-    report("plain write of the bytes and fsync", syncedWrite);
-    report("bare toPlainText, toUtf8, plain write", bareSave);
-    report("editor save (encode, CR LF, replace, syncs)", editorSave);
-    ratio("open / bare setPlainText", editorOpen, bareSet);
-    ratio("save / plain write", editorSave, plainWrite);
-    ratio("save / plain write and fsync", editorSave, syncedWrite);
-    ratio("save / bare toPlainText and write", editorSave, bareSave);
+    for (const Series& s : series)
+        report(s);
+    ratio("open / bare setPlainText", series[EditorOpen], series[BareSet]);
+    ratio("unchanged save / plain write", series[UnchangedSave], series[PlainWrite]);
+    ratio("unchanged save / plain write and fsync", series[UnchangedSave], series[SyncedWrite]);
+    ratio("unchanged save / the bytes replaced whole", series[UnchangedSave], series[Replaced]);
+    ratio("edited save / plain write", series[EditedSave], series[PlainWrite]);
+    ratio("edited save / plain write and fsync", series[EditedSave], series[SyncedWrite]);
+    ratio("edited save / bare toPlainText and write", series[EditedSave], series[BareSave]);
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const int roundCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
     if (!folder.isValid())
         qFatal("no temporary folder");
-    std::printf("best of %d runs; files in %s\n", repeats, qPrintable(folder.path()));
+    std::printf("%d rounds, each measurement the best of %d runs in a process of its own: median (lowest "
+                "to highest); files in %s\n", roundCount, repeats, qPrintable(folder.path()));
     // Each showing loads the verse file; a small one keeps the showings out of the figures.
     const QString small = folder.path() + "/small.txt";
     writeFile(small, "small\r\n");
     AppSettings.VerseName = small.toStdString();
-    runFor("UTF-8 text", folder.path(), makeText("caf\xc3\xa9 "), false);
-    runFor("Windows-1252 text", folder.path(), makeText("caf\xe9 "), true);
+    runFor("UTF-8 text", folder.path(), makeText("caf\xc3\xa9 "), false, roundCount);
+    runFor("Windows-1252 text", folder.path(), makeText("caf\xe9 "), true, roundCount);
     return 0;
 }

@@ -1,4 +1,5 @@
-// The editor's text conversions on a generated text, each beside a memcpy of its own input.
+// The editor's text conversions on a generated text, each beside a memcpy of the file's bytes it
+// reads or writes.
 // Usage: text_bench [MEGABYTES [ROUNDS]]; default 20 MB, 15 rounds. Run by hand.
 #include "core/Encoding.h"
 #include "core/TextFile.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,29 @@ std::size_t copyBytes(std::string_view bytes)
     return bytes.size();
 }
 
+// Where a save's pieces go: one buffer that every round reuses, as a file's pages would be.
+class BufferSink final : public ByteSink {
+public:
+    explicit BufferSink(std::size_t size) : m_buffer(size) {}
+    bool write(std::string_view piece) override
+    {
+        if (piece.size() > m_buffer.size() - m_used)
+            return false;
+        std::memcpy(m_buffer.data() + m_used, piece.data(), piece.size());
+        m_used += piece.size();
+        return true;
+    }
+    std::size_t takeAll()
+    {
+        keep(m_buffer.data());
+        return std::exchange(m_used, 0);
+    }
+
+private:
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+};
+
 double millisecondsOf(const std::function<std::size_t()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -86,27 +111,32 @@ int main(int argc, char** argv)
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
     const int roundCount = argc > 2 ? std::atoi(argv[2]) : 15;
     const std::string utf8 = makeText(megabytes * 1000 * 1000);
-    const std::string cp1252 = Utf8ToWindows1252(utf8);
-    const std::string lfText = LineEndsToLf(utf8);
-    if (DetectEncoding(utf8) != TextEncoding::Utf8 || Windows1252ToUtf8(cp1252) != utf8 ||
-        LfToCrLf(lfText) != utf8) {
+    const TextFileText decoded = DecodeTextFile(utf8);
+    const std::u16string& text = decoded.text;
+    const std::string cp1252 = EncodeTextFile(text, TextEncoding::Windows1252);
+    if (DetectEncoding(utf8) != TextEncoding::Utf8 || !decoded.facts.roundTrips || EncodeTextFile(text, TextEncoding::Utf8) != utf8
+        || DecodeTextFile(cp1252).text != text) {
         std::puts("the generated text does not round-trip");
         return 1;
     }
+    // The text as the editor's document hands it over, its lines separated by U+2029.
+    std::u16string documentText = text;
+    std::replace(documentText.begin(), documentText.end(), u'\n', u'\u2029');
+    // The editor decodes into the string its document takes over; here one buffer serves every round.
+    std::u16string decodeBuffer(utf8.size(), u' ');
+    BufferSink saved(utf8.size());
 
     std::vector<Series> series{
         {"DetectEncoding (UTF-8)", utf8, [&] { return std::size_t(DetectEncoding(utf8)); }, {}, {}},
         {"Windows1252ToUtf8", cp1252, [&] { return Windows1252ToUtf8(cp1252).size(); }, {}, {}},
-        {"Utf8ToWindows1252", utf8, [&] { return Utf8ToWindows1252(utf8).size(); }, {}, {}},
         {"DecodeToUtf8 (UTF-8)", utf8, [&] { return DecodeToUtf8(utf8).size(); }, {}, {}},
         {"DecodeToUtf8 (1252)", cp1252, [&] { return DecodeToUtf8(cp1252).size(); }, {}, {}},
-        {"LineEndsToLf", utf8, [&] { return LineEndsToLf(utf8).size(); }, {}, {}},
-        {"LfToCrLf", lfText, [&] { return LfToCrLf(lfText).size(); }, {}, {}},
-        {"DecodeTextFile (UTF-8)", utf8, [&] { return DecodeTextFile(utf8).text.size(); }, {}, {}},
-        {"DecodeTextFile (1252)", cp1252, [&] { return DecodeTextFile(cp1252).text.size(); }, {}, {}},
-        {"EncodeTextFile (UTF-8)", lfText, [&] { return EncodeTextFile(lfText, TextEncoding::Utf8).size(); }, {}, {}},
-        {"EncodeTextFile (1252)", lfText,
-         [&] { return EncodeTextFile(lfText, TextEncoding::Windows1252).size(); }, {}, {}},
+        {"DecodeTextFile (UTF-8)", utf8, [&] { return DecodeTextFile(utf8, decodeBuffer).length; }, {}, {}},
+        {"DecodeTextFile (1252)", cp1252, [&] { return DecodeTextFile(cp1252, decodeBuffer).length; }, {}, {}},
+        {"EncodeTextFile (UTF-8)", utf8,
+         [&] { return EncodeTextFile(documentText, TextEncoding::Utf8, saved) ? saved.takeAll() : 0; }, {}, {}},
+        {"EncodeTextFile (1252)", cp1252,
+         [&] { return EncodeTextFile(documentText, TextEncoding::Windows1252, saved) ? saved.takeAll() : 0; }, {}, {}},
     };
     for (int round = 0; round < roundCount; ++round) {
         for (Series& s : series) {

@@ -116,6 +116,16 @@ struct Series {
         return std::max_element(rounds.begin(), rounds.end(), smaller)->peakKb;
     }
 };
+
+// The ratio of the two in each round, as its median and its spread over the rounds.
+void ratio(const char* what, const Series& s, const Series& base)
+{
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < s.rounds.size(); ++round)
+        ratios.push_back(s.rounds[round].seconds / base.rounds[round].seconds);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-28s %.2f (%.2f to %.2f)\n", what, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+}
 }
 
 int main(int argc, char** argv)
@@ -152,10 +162,8 @@ int main(int argc, char** argv)
     const Series& baseline = series[0];
     const Series& lookup = series[1];
     const Series& check = series[2];
-    std::printf("lookup speed / memchr speed: %.2f (median %.2f)\n", baseline.bestSeconds() / lookup.bestSeconds(),
-                baseline.medianSeconds() / lookup.medianSeconds());
-    std::printf("check time / lookup time:    %.2f (median %.2f)\n", check.bestSeconds() / lookup.bestSeconds(),
-                check.medianSeconds() / lookup.medianSeconds());
+    ratio("lookup time / memchr time", lookup, baseline);
+    ratio("check time / lookup time", check, lookup);
     std::printf("peak RSS above the baseline: lookup %+ld kB, check %+ld kB\n", lookup.peakKb() - baseline.peakKb(),
                 check.peakKb() - baseline.peakKb());
     fs::remove_all(folder);

@@ -29,15 +29,16 @@ constexpr std::array<char32_t, 32> highControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+}
 
-char32_t windows1252Char(unsigned char byte)
+char32_t Windows1252Char(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F)
         return highControls[byte - 0x80];
     return byte;
 }
 
-char windows1252Byte(char32_t c)
+char Windows1252Byte(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -48,27 +49,27 @@ char windows1252Byte(char32_t c)
     return '?';
 }
 
-void appendUtf8(std::string& out, char32_t c)
+char* WriteUtf8(char32_t c, char* out)
 {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
-struct Decoded {
-    char32_t c = 0;
-    std::size_t length = 0; // 0: the bytes at this place are not UTF-8
-};
-
-// One character of strict UTF-8: shortest form only, no surrogates, nothing above U+10FFFF.
-Decoded decodeUtf8(std::string_view bytes, std::size_t pos)
+Utf8Char DecodeUtf8Char(std::string_view bytes, std::size_t pos)
 {
     const auto lead = static_cast<unsigned char>(bytes[pos]);
     if (lead < 0x80)
@@ -97,7 +98,6 @@ Decoded decodeUtf8(std::string_view bytes, std::size_t pos)
         return {};
     return {c, length};
 }
-}
 
 TextEncoding DetectEncoding(std::string_view bytes)
 {
@@ -105,7 +105,7 @@ TextEncoding DetectEncoding(std::string_view bytes)
         pos += asciiRunLength(bytes.substr(pos));
         if (pos == bytes.size())
             return TextEncoding::Utf8;
-        const Decoded d = decodeUtf8(bytes, pos);
+        const Utf8Char d = DecodeUtf8Char(bytes, pos);
         if (d.length == 0)
             return TextEncoding::Windows1252;
         pos += d.length;
@@ -120,25 +120,10 @@ std::string Windows1252ToUtf8(std::string_view bytes)
         const std::size_t run = asciiRunLength(bytes.substr(pos));
         out.append(bytes.substr(pos, run));
         pos += run;
-        if (pos < bytes.size())
-            appendUtf8(out, windows1252Char(static_cast<unsigned char>(bytes[pos++])));
-    }
-    return out;
-}
-
-std::string Utf8ToWindows1252(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t run = asciiRunLength(utf8.substr(pos));
-        out.append(utf8.substr(pos, run));
-        pos += run;
-        if (pos == utf8.size())
-            break;
-        const Decoded d = decodeUtf8(utf8, pos);
-        out += d.length == 0 ? '?' : windows1252Byte(d.c);
-        pos += d.length == 0 ? 1 : d.length;
+        if (pos < bytes.size()) {
+            char utf8[4];
+            out.append(utf8, WriteUtf8(Windows1252Char(static_cast<unsigned char>(bytes[pos++])), utf8));
+        }
     }
     return out;
 }

@@ -46,6 +46,15 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(int fd) : m_fd(fd) {}
+    bool write(std::string_view bytes) override { return writeAll(m_fd, bytes); }
+
+private:
+    int m_fd;
+};
+
 // A rename is only durable once the folder that holds the name has reached the disk too.
 bool syncFolderOf(const std::string& path)
 {
@@ -113,6 +122,11 @@ WholeFile ReadWholeFile(const std::string& name)
 
 bool ReplaceFile(const std::string& name, std::string_view bytes)
 {
+    return ReplaceFile(name, [bytes](ByteSink& file) { return file.write(bytes); });
+}
+
+bool ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes)
+{
     const std::string target = resolvedPath(name);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -125,7 +139,8 @@ bool ReplaceFile(const std::string& name, std::string_view bytes)
     if (fd < 0)
         return false;
     // A full disk may show only here, at the sync, rather than at the write.
-    bool ok = ::fchmod(fd, exists ? old.st_mode & 07777 : newFileMode()) == 0 && writeAll(fd, bytes)
+    FileSink file(fd);
+    bool ok = ::fchmod(fd, exists ? old.st_mode & 07777 : newFileMode()) == 0 && writeBytes(file)
               && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

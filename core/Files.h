@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,22 @@ struct WholeFile {
 // Regular files only; Missing when there is no such file (or no such folder on its way).
 WholeFile ReadWholeFile(const std::string& name);
 
+// Takes bytes piece by piece; false when a piece could not be taken whole.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual bool write(std::string_view bytes) = 0;
+};
+
 // Puts bytes in place of the file name, all at once: they go to a new file beside it, reach the
 // disk, and only then take the old name, so that a full disk, a crash or a power cut leaves the
 // old file or the new one, whole. A symbolic link stays a link; the file it points at is replaced
 // and keeps its permissions. False, and nothing changed, when any step fails, when the file may not
 // be written, or when the name belongs to something other than a regular file.
 bool ReplaceFile(const std::string& name, std::string_view bytes);
+// The same with the bytes that writeBytes hands to the new file, piece by piece, so that a writer
+// that makes them as it goes needs no room for them all; writeBytes returns false when it fails.
+bool ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes);
 
 // Renames without ever replacing a file: false, and nothing changed, when newName exists or
 // oldName does not.

@@ -11,16 +11,9 @@ std::string VerseKey;
 VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
 {
     VerseLookup result;
-    for (;;) {
-        const std::size_t line = scanner.lineNumber();
-        if (scanner.ReadLine() == key) {
-            result.found = true;
-            result.keyLine = line;
-            break;
-        }
-        if (scanner.SkipBlanks())
-            break;
-    }
+    const std::optional<std::size_t> keyLine = scanner.FindLine(key);
+    result.found = keyLine.has_value();
+    result.keyLine = keyLine.value_or(0);
     // No SkipBlanks between the key line and the first verse line: that line is kept as stored.
     // The copy runs even when the search reached the end, which gives the one empty line.
     for (;;) {

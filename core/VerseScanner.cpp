@@ -152,6 +152,75 @@ std::string_view VerseScanner::readLineAnyhow()
     }
 }
 
+std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
+{
+    const bool blockWise = searchesBlockWise(line);
+    for (;;) {
+        const std::size_t number = lineNumber();
+        if (ReadLine() == line)
+            return number;
+        if (SkipBlanks())
+            return std::nullopt;
+        // At a line's first byte: from here whole blocks can be searched at once.
+        if (blockWise) {
+            switch (findLineInBlocks(line)) {
+            case BlockSearch::Found:
+                return 0;
+            case BlockSearch::TextEnded:
+                return std::nullopt;
+            case BlockSearch::LineRunsOn:
+                break;
+            }
+        }
+    }
+}
+
+// A line that can equal line starts with a byte that is not a blank, ends at a CR or the end of the
+// text and has no CR of its own; and it is never cut. Counted lines take every line one by one.
+bool VerseScanner::searchesBlockWise(std::string_view line) const
+{
+    return !m_countLines && !line.empty() && !IsVerseBlank(static_cast<unsigned char>(line[0]))
+           && line.find('\r') == std::string_view::npos && line.size() < m_maxLineLength;
+}
+
+// Searches from the first byte of a line, block after block, taking at once all the lines that end
+// within a block: a line equals line where line's bytes stand at the first byte of a line and a CR
+// follows them. The first byte of a line is where SkipBlanks stops: no blank itself, and after a run
+// of blanks that holds a CR. Found leaves the position past that CR; LineRunsOn leaves it at the
+// first byte of a line that runs on past its block, for the steps to take one by one.
+VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
+{
+    for (;;) {
+        const std::size_t lastCr = std::string_view(m_pos, static_cast<std::size_t>(m_end - m_pos)).rfind('\r');
+        if (lastCr == std::string_view::npos)
+            return BlockSearch::LineRunsOn;
+        const char* const start = m_pos;
+        const char* const whole = m_pos + lastCr;   // the lines before this CR end in the block
+        const auto length = static_cast<std::ptrdiff_t>(line.size());
+        for (const char* at = start; whole - at >= length;) {
+            const auto* found = static_cast<const char*>(std::memchr(at, line[0], static_cast<std::size_t>(whole - at)));
+            if (!found || whole - found < length)
+                break;
+            at = found + 1;
+            if (found[length] != '\r' || std::memcmp(found, line.data(), line.size()) != 0)
+                continue;
+            const char* before = found;
+            while (before != start && IsVerseBlank(static_cast<unsigned char>(before[-1])) && before[-1] != '\r')
+                --before;
+            if (before == start || before[-1] == '\r') {
+                m_pos = found + length + 1;
+                m_afterCr = true;
+                return BlockSearch::Found;
+            }
+        }
+        // None of them: on past the last CR, as the search's SkipBlanks would go.
+        m_pos = whole + 1;
+        m_afterCr = true;
+        if (SkipBlanks())
+            return BlockSearch::TextEnded;
+    }
+}
+
 // The part of a line that runs across blocks, up to the line bound.
 void VerseScanner::keep(const char* from, const char* to)
 {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,10 @@ public:
     std::string_view ReadLine();
     // Moves past blanks, line ends included; true when only blanks remained to the end of the text.
     bool SkipBlanks();
+    // The search's steps, ReadLine and then SkipBlanks after each line that is not line, until a
+    // line equals line: its number (0 when uncounted), and the position past it as ReadLine leaves
+    // it. Nothing when SkipBlanks reached the end first.
+    std::optional<std::size_t> FindLine(std::string_view line);
 
     // The line of the current position, from 1, counted as editors count them: CR LF, a lone CR
     // and a lone LF each end a line (the reader itself takes a lone LF as text). 0 when uncounted.
@@ -85,6 +90,9 @@ public:
     bool bytesAfterCtrlZ() const { return m_bytesAfterCtrlZ; }
 
 private:
+    enum class BlockSearch { Found, LineRunsOn, TextEnded };
+    bool searchesBlockWise(std::string_view line) const;
+    BlockSearch findLineInBlocks(std::string_view line);
     const char* afterLineEnd() const { return m_pos + (m_afterCr && m_pos != m_end && *m_pos == '\n'); }
     std::string_view readLineAnyhow();
     void keep(const char* from, const char* to);

@@ -22,11 +22,11 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QShowEvent>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,20 +63,14 @@ QString changeFileExt(const QString& name, std::string_view ext)
     return nameText(ChangeFileExt(nameBytes(name), ext));
 }
 
-// QString::fromUtf8 drops a leading byte-order mark, which a file saved back must keep.
-QString fromUtf8KeepingBom(std::string_view utf8)
+// Writes the document's raw text, which separates its lines with U+2029, as the file's bytes; its
+// plain text would also turn non-breaking spaces into blanks, which would break the byte-for-byte
+// round trip.
+bool writeText(const QTextDocument& document, TextEncoding encoding, ByteSink& file)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-}
-
-// The document's raw text separates lines with U+2029; its plain text would also turn
-// non-breaking spaces into blanks, which would break the byte-for-byte round trip.
-std::string textOf(const QTextDocument& document)
-{
-    QString text = document.toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdString();
+    const QString text = document.toRawText();
+    return EncodeTextFile(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+                          encoding, file);
 }
 
 bool isFocusKey(const QEvent* event)
@@ -158,6 +152,8 @@ void TfrmEdit::createEditor()
     RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
     RichEdit1->document()->setModified(false);
     RichEdit1->installEventFilter(this);
+    // Any change, an undo included, and the loaded bytes no longer stand for the text.
+    connect(RichEdit1->document(), &QTextDocument::contentsChange, this, [this] { m_loadedBytes.reset(); });
 }
 
 void TfrmEdit::createMenu()
@@ -456,19 +452,30 @@ std::optional<QString> TfrmEdit::chooseFile(FileDialogMode mode, QString& filter
 
 void TfrmEdit::loadFromFile(const QString& name)
 {
-    const WholeFile file = ReadWholeFile(nameBytes(name));
+    WholeFile file = ReadWholeFile(nameBytes(name));
     if (file.status != WholeFile::Status::Read)
         throw Exception("Cannot open file " + name.toStdString());
-    const TextFileText loaded = DecodeTextFile(file.bytes);
-    RichEdit1->setPlainText(fromUtf8KeepingBom(loaded.text));
+    m_loadedBytes.reset();   // their text is about to go; freed now, they stay out of the load's peak
+    // Decoded straight into the string the document takes over: a copy on the way would cost as
+    // much again, most of it the first touch of its fresh memory.
+    QString text(qsizetype(file.bytes.size()), Qt::Uninitialized);
+    const TextFileFacts loaded
+        = DecodeTextFile(file.bytes, std::span(reinterpret_cast<char16_t*>(text.data()), file.bytes.size()));
+    text.truncate(qsizetype(loaded.length));
+    RichEdit1->setPlainText(text);
     m_encoding = loaded.encoding;
+    m_loadedBytes = loaded.roundTrips ? std::optional(std::move(file.bytes)) : std::nullopt;
     caretToStart();
     RichEdit1->document()->setModified(false);
 }
 
 void TfrmEdit::saveToFile(const QString& name) const
 {
-    if (!ReplaceFile(nameBytes(name), EncodeTextFile(textOf(*RichEdit1->document()), m_encoding)))
+    const bool saved = m_loadedBytes ? ReplaceFile(nameBytes(name), *m_loadedBytes)
+                                     : ReplaceFile(nameBytes(name), [this](ByteSink& file) {
+                                           return writeText(*RichEdit1->document(), m_encoding, file);
+                                       });
+    if (!saved)
         throw Exception("Cannot create file " + name.toStdString());
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -60,8 +61,9 @@ public:
     // The whole file replaces the text, caret at the start, modified flag clear; throws
     // "Cannot open file <name>" before anything changes.
     void loadFromFile(const QString& name);
-    // Writes the text with CR LF line ends in the encoding of the last load; the old file stays
-    // whole unless the new one is complete. Throws "Cannot create file <name>".
+    // Writes the text with CR LF line ends in the encoding of the last load (the loaded bytes
+    // themselves while they stand for it); the old file stays whole unless the new one is
+    // complete. Throws "Cannot create file <name>".
     void saveToFile(const QString& name) const;
 
 protected:
@@ -89,6 +91,9 @@ private:
     void caretToStart();
 
     TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same
+    // The file as loaded, while the text has not changed since and encodes back to exactly these
+    // bytes: a save writes them as they are.
+    std::optional<std::string> m_loadedBytes;
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -75,13 +76,9 @@ TEST(Encoding, DetectsStrictUtf8)
 TEST(Encoding, EveryWindows1252ByteRoundTrips)
 {
     const std::string bytes = allBytes();
-    const std::string utf8 = Windows1252ToUtf8(bytes);
-    EXPECT_EQ(DetectEncoding(utf8), TextEncoding::Utf8);
-    EXPECT_EQ(Utf8ToWindows1252(utf8), bytes);
-    for (int b = 0; b < 256; ++b) {
-        const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(one)), one) << b;
-    }
+    EXPECT_EQ(DetectEncoding(Windows1252ToUtf8(bytes)), TextEncoding::Utf8);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(Windows1252Byte(Windows1252Char(static_cast<unsigned char>(b))), static_cast<char>(b)) << b;
 }
 
 TEST(Encoding, MapsTheCodePage)
@@ -93,8 +90,23 @@ TEST(Encoding, MapsTheCodePage)
 TEST(Encoding, UnmappableBecomesQuestionMark)
 {
     // U+0080 is a C1 control the code page has no byte for; U+4E2D and U+1F600 are beyond it.
-    EXPECT_EQ(Utf8ToWindows1252("a\xC2\x80" "b\xE4\xB8\xAD" "c\xF0\x9F\x98\x80"), "a?b?c?");
-    EXPECT_EQ(Utf8ToWindows1252("x\xFFy"), "x?y");
+    for (const char32_t c : {U'\u0080', U'\u4E2D', U'\U0001F600', U'\u0100'})
+        EXPECT_EQ(Windows1252Byte(c), '?') << std::uint32_t(c);
+}
+
+// Every character's UTF-8 reads back as that character, in the fewest bytes.
+TEST(Encoding, EveryCharacterRoundTripsThroughUtf8)
+{
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        char utf8[4];
+        const std::size_t length = static_cast<std::size_t>(WriteUtf8(c, utf8) - utf8);
+        const Utf8Char read = DecodeUtf8Char(std::string_view(utf8, length), 0);
+        ASSERT_EQ(read.c, c);
+        ASSERT_EQ(read.length, length);
+        ASSERT_EQ(length, c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u);
+    }
 }
 
 TEST(Encoding, DecodesByDetectedEncoding)
@@ -113,8 +125,6 @@ TEST(Encoding, AsciiRunsEndAtAnyByte)
             EXPECT_EQ(DetectEncoding(run + "\xC3\xA9" + tail), TextEncoding::Utf8) << length;
             EXPECT_EQ(DetectEncoding(run + "\xE9" + tail), TextEncoding::Windows1252) << length;
             EXPECT_EQ(Windows1252ToUtf8(run + "\xE9" + tail), run + "\xC3\xA9" + tail) << length;
-            EXPECT_EQ(Utf8ToWindows1252(run + "\xC3\xA9" + tail), run + "\xE9" + tail) << length;
-            EXPECT_EQ(Utf8ToWindows1252(run + "\xFF" + tail), run + "?" + tail) << length;
         }
         EXPECT_EQ(DetectEncoding(run), TextEncoding::Utf8) << length;
         EXPECT_EQ(DetectEncoding(run + "\xE2\x82"), TextEncoding::Windows1252) << length;
@@ -130,7 +140,6 @@ TEST(Encoding, LongTextConvertsLikeItsBytesOneByOne)
     const std::string utf8 = Windows1252ToUtf8(bytes);
     EXPECT_EQ(utf8, expected);
     EXPECT_EQ(DetectEncoding(utf8), TextEncoding::Utf8);
-    EXPECT_EQ(Utf8ToWindows1252(utf8), bytes);
     EXPECT_EQ(DecodeToUtf8(bytes), expected);
     EXPECT_EQ(DecodeToUtf8(utf8), utf8);
 }

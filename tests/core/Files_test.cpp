@@ -102,6 +102,19 @@ TEST(ReplaceFile, KilledMidwayLeavesTheOldFileOrTheNewOneWhole)
     EXPECT_GT(killedBefore, 0) << "no save was ever killed before it ended";
 }
 
+// A writer may hand the bytes over in pieces, and give up after some of them.
+TEST(ReplaceFile, TakesTheBytesInPiecesAndAWriterThatGivesUpChangesNothing)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "old");
+    EXPECT_FALSE(ReplaceFile(folder.file("Verse.txt"), [](ByteSink& file) { return file.write("half") && false; }));
+    EXPECT_EQ(folder.read("Verse.txt"), "old");
+    EXPECT_EQ(folder.listing(), "Verse.txt\n");
+    EXPECT_TRUE(ReplaceFile(folder.file("Verse.txt"), [](ByteSink& file) { return file.write("new ") && file.write("text"); }));
+    EXPECT_EQ(folder.read("Verse.txt"), "new text");
+    EXPECT_EQ(folder.listing(), "Verse.txt\n");
+}
+
 TEST(ReplaceFile, ReplacesTheFileALinkPointsAtAndKeepsItsMode)
 {
     TempFolder folder;

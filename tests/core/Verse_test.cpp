@@ -81,6 +81,17 @@ const std::array lookupCases{
     LookupCase{"key with only blanks after it", "Title\r\n[0101]\r\n  \r\n", "[0101]", {"  "}},
     LookupCase{"1000-character line shown whole", "[0101]\r\n" + longLine + "\r\n[end]", "[0101]", {longLine}},
     LookupCase{"leap day key", "[0228]\r\na\r\n[end]\r\n[0229]\r\nb\r\n[end]\r\n", "[0229]", {"b"}},
+    LookupCase{"key inside a line is no key line", "T\r\nTitle [0101]\r\na\r\n[end]\r\n[0101]\r\nb\r\n[end]", "[0101]",
+               {"b"}},
+    LookupCase{"key after blanks but no line end is inside a line", "T\r\nTitle \t[0101]\r\na\r\n[0101]\r\nb\r\n[end]",
+               "[0101]", {"b"}},
+    LookupCase{"key after a lone LF is inside a line", "T\r\nTitle\n[0101]\r\na\r\n[0101]\r\nb\r\n[end]", "[0101]",
+               {"b"}},
+    LookupCase{"key line after blank lines and blanks", "Title\r\n\r\n \r\n\t[0101]\r\nv\r\n[end]", "[0101]", {"v"}},
+    LookupCase{"key with more after it is no key line", "T\r\n[0101]x\r\na\r\n[0101]\r\nb\r\n[end]", "[0101]",
+               {"b"}},
+    LookupCase{"key followed by a lone LF is no key line", "T\r\n[0101]\nv\r\n[end]", "[0101]", {""}},
+    LookupCase{"key right before Ctrl-Z ends the text", "T\r\n[0101]\x1A\r\nv\r\n[end]", "[0101]", {""}},
 };
 
 TEST(ReadVerse, ShowsTheLinesOfTheSection)
@@ -97,6 +108,30 @@ TEST(ReadVerse, BlockBoundariesAndLineCountingChangeNothing)
             for (const Lines lines : {Lines::Uncounted, Lines::Counted})
                 EXPECT_EQ(lookUp(c.file, c.key, lines, blockSize).lines, c.shown)
                     << c.name << ", blocks of " << blockSize;
+}
+
+// A search without line numbers takes the lines a block at a time; with them, one by one. Both
+// must meet the same key line in many blocks of many sizes, wherever their ends fall.
+TEST(ReadVerse, SearchOverWholeBlocksFindsWhatTheStepsFind)
+{
+    std::string file = "Title\r\n";
+    for (int day = 1; day <= 28; ++day) {
+        const std::string key = "[01" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "]";
+        file += (day % 3 ? "" : " \t") + key + "\r\n";
+        for (int line = 0; line < 60; ++line)
+            file += (line % 7 ? "  text " : "  not a key: ") + key + "\r\n" + (line % 11 ? "" : "\r\n\n");
+        file += day % 5 ? "[end]\r\n" : "[end]\r";
+    }
+    for (const std::size_t blockSize : {64u, 100u, 997u, 4096u, 65536u}) {
+        for (const std::string key : {"[0101]", "[0109]", "[0115]", "[0128]", "[0131]", "text [0102]", "[end]"}) {
+            const VerseLookup whole = lookUp(file, key, Lines::Uncounted, blockSize);
+            const VerseLookup steps = lookUp(file, key, Lines::Counted, blockSize);
+            EXPECT_EQ(whole.lines, steps.lines) << key << ", blocks of " << blockSize;
+            EXPECT_EQ(whole.found, steps.found) << key << ", blocks of " << blockSize;
+        }
+    }
+    EXPECT_TRUE(lookUp(file, "[0128]").found);
+    EXPECT_FALSE(lookUp(file, "[0131]").found);
 }
 
 TEST(ReadVerse, CrLfSplitAcrossBlocks)

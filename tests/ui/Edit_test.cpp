@@ -644,7 +644,7 @@ struct RoundTrip {
 
 TEST_F(Editor, TextFilesSaveWithCrLfAndOtherwiseByteForByte)
 {
-    static constexpr std::array<RoundTrip, 10> cases{{
+    static constexpr std::array<RoundTrip, 16> cases{{
         {"CR LF", "one\r\ntwo\r\n"sv, "one\r\ntwo\r\n"sv},
         {"no line end after the last line", "one\r\ntwo"sv, "one\r\ntwo"sv},
         {"lone LF", "one\ntwo\n"sv, "one\r\ntwo\r\n"sv},
@@ -656,6 +656,12 @@ TEST_F(Editor, TextFilesSaveWithCrLfAndOtherwiseByteForByte)
          "\xef\xbb\xbf" "caf\xc3\xa9\xc2\xa0\r\n"sv},
         {"NUL and a line separator", "a\0b\xe2\x80\xa8" "c\r\n"sv, "a\0b\xe2\x80\xa8" "c\r\n"sv},
         {"paragraph separator ends a line", "a\xe2\x80\xa9" "b"sv, "a\r\nb"sv},
+        {"frame marks end a line", "a\xef\xb7\x90" "b\xef\xb7\x91\r\n"sv, "a\r\nb\r\n\r\n"sv},
+        {"reversed byte-order mark", "\xef\xbf\xbe" "a\r\n"sv, "\xef\xbf\xbe" "a\r\n"sv},
+        {"byte-order mark alone", "\xef\xbb\xbf"sv, "\xef\xbb\xbf"sv},
+        {"four-byte character", "\xf0\x9f\x98\x80\r\n"sv, "\xf0\x9f\x98\x80\r\n"sv},
+        {"Windows-1252 with a lone LF", "caf\xe9\nx"sv, "caf\xe9\r\nx"sv},
+        {"CR LF with one lone CR", "a\r\nb\rc\r\n"sv, "a\r\nb\r\nc\r\n"sv},
     }};
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,6 +671,61 @@ TEST_F(Editor, TextFilesSaveWithCrLfAndOtherwiseByteForByte)
         EXPECT_EQ(own.read("Verse.tmp"), bytesOf(c.saved));
         trigger("Save1");
         EXPECT_EQ(own.read("Verse.txt"), bytesOf(c.saved));
+        editor.close();
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+struct SaveAfter {
+    const char* steps;
+    void (*act)(Editor&);
+    const char* saved;   // what Save then writes to CurFile
+};
+
+// A text unchanged since its load is saved as the bytes that were loaded; these steps must never
+// leave a save writing bytes the text no longer holds.
+TEST_F(Editor, SaveWritesTheTextAsItStandsAfterAnyChange)
+{
+    static const std::array<SaveAfter, 7> cases{{
+        {"nothing", [](Editor&) {}, "verse\r\n"},
+        {"typing", [](Editor& t) { t.type("x"); }, "xverse\r\n"},
+        {"typing and its undo", [](Editor& t) {
+             t.type("x");
+             t.editor.RichEdit1->undo();
+         }, "verse\r\n"},
+        {"typing, Save, typing and its undo", [](Editor& t) {
+             t.type("x");
+             t.trigger("Save1");
+             t.type("y");
+             t.editor.RichEdit1->undo();
+         }, "xverse\r\n"},
+        {"typing, Save As", [](Editor& t) {
+             t.type("x");
+             t.fake.fileAnswers = {t.folder.file("Other.txt")};
+             t.trigger("SaveAs1");
+         }, "xverse\r\n"},
+        {"Open of a file with LF line ends", [](Editor& t) {
+             t.folder.write("Poem.txt", "poem\n");
+             t.fake.fileAnswers = {t.folder.file("Poem.txt")};
+             t.trigger("Open1");
+         }, "poem\r\n"},
+        {"Open of a file with CR LF line ends", [](Editor& t) {
+             t.folder.write("Poem.txt", "poem\r\n");
+             t.fake.fileAnswers = {t.folder.file("Poem.txt")};
+             t.trigger("Open1");
+         }, "poem\r\n"},
+    }};
+    for (const SaveAfter& c : cases) {
+        SCOPED_TRACE(c.steps);
+        folder.write("Verse.txt", "verse\r\n");
+        editor.show();
+        c.act(*this);
+        EXPECT_FALSE(modified() && text() == "verse\n") << "an undo to the loaded text leaves it unmodified";
+        trigger("Save1");
+        QFile saved(editor.CurFile);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), c.saved);
+        fake.confirmAnswers = {ConfirmAnswer::No};
         editor.close();
     }
     EXPECT_TRUE(fake.errors.isEmpty());
