@@ -117,12 +117,7 @@ protected:
 
     void destroy()
     {
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-        delete frmCal;
-        frmCal = nullptr;
-        delete frmMain;
-        frmMain = nullptr;
+        destroyWindows();
         lookups.clear();
     }
 

@@ -45,20 +45,11 @@ protected:
 
     void TearDown() override
     {
-        destroy();
+        destroyWindows();
         SetClock({});
         removeProfile();
     }
 
-    static void destroy()
-    {
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-        delete frmCal;
-        frmCal = nullptr;
-        delete frmMain;
-        frmMain = nullptr;
-    }
 
     TfrmMain* create()
     {
@@ -272,7 +263,7 @@ TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
         frmCal->Calendar1->setDate(1999, 1, 1);
         frmCal->Button6->click();
         EXPECT_EQ(calendarDate(), afterDate) << "the calendar's Today";
-        destroy();
+        destroyWindows();
     }
 }
 
@@ -355,11 +346,6 @@ TEST_F(MainWindow, TheOtherWindowsAreMadeWhenFirstNeededAndOnce)
     EXPECT_EQ(&optionsDialog(), &options);
     EXPECT_EQ(&textEditor(), &editor);
     EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible() || calendar.isVisible());
-    for (QWidget* made : std::initializer_list<QWidget*>{frmAbout, frmOptions, frmEdit})
-        delete made;
-    frmAbout = nullptr;
-    frmOptions = nullptr;
-    frmEdit = nullptr;
 }
 
 namespace {
