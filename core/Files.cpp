@@ -1,11 +1,17 @@
 #include "core/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 bool taken(mode_t mode, FileKinds kinds)
@@ -55,6 +61,155 @@ private:
     int m_fd;
 };
 
+class StringSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        m_bytes += bytes;
+        return true;
+    }
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// Closes the file when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now: a write-back error may show only here.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+FileStamp stampOf(const struct stat& info)
+{
+    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
+            std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
+}
+
+bool mayGiveGroup(gid_t group)
+{
+    if (::geteuid() == 0 || group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    const int got = ::getgroups(count, groups.data());
+    return got >= 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Rename only when nothing but the bytes would change: the name's one link, an owner the new file
+// has by itself, a group it may be given.
+bool canReplaceByRename(const struct stat& old)
+{
+    return old.st_nlink == 1 && old.st_uid == ::geteuid() && mayGiveGroup(old.st_gid);
+}
+
+// The extended attribute names of path, each ending in NUL; nothing on a filesystem without them.
+std::optional<std::vector<char>> attributeNames(const std::string& path)
+{
+    for (;;) {
+        const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(std::vector<char>()) : std::nullopt;
+        std::vector<char> names(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::listxattr(path.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            return names;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> attributeValue(const std::string& path, const char* name)
+{
+    for (;;) {
+        const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0 : ::getxattr(path.c_str(), name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return value;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+constexpr const char* accessList = "system.posix_acl_access";   // the ACL, as the kernel keeps it
+
+// Gives the file fd the extended attributes of path, its access list among them (only that one
+// when onlyAccessList); false when one could not be read or given. An attribute the new file
+// already has with the same value (a security label the system gave it) needs no giving.
+bool copyAttributes(const std::string& path, int fd, bool onlyAccessList)
+{
+    const std::optional<std::vector<char>> names = attributeNames(path);
+    if (!names)
+        return false;
+    for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
+        if (onlyAccessList && std::strcmp(name, accessList) != 0)
+            continue;
+        const std::optional<std::string> value = attributeValue(path, name);
+        if (!value)
+            return false;
+        std::string has(value->size() + 1, '\0');
+        const ssize_t hasSize = ::fgetxattr(fd, name, has.data(), has.size());
+        if (hasSize >= 0 && std::string_view(has.data(), std::size_t(hasSize)) == *value)
+            continue;
+        if (::fsetxattr(fd, name, value->data(), value->size(), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Gives a new file the group and mode of old. The group first: a change of group clears the
+// set-group-id bit that the mode then sets again.
+bool giveGroupAndMode(int fd, const struct stat& old, mode_t bits)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & bits) == 0;
+}
+
+// Renames without replacing: the name must still be free at the rename itself.
+bool renameToFreeName(const std::string& oldName, const std::string& newName)
+{
+    if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Filesystems without the flag: a hard link refuses an existing name just the same.
+    if (::link(oldName.c_str(), newName.c_str()) != 0)
+        return false;
+    if (::unlink(oldName.c_str()) == 0)
+        return true;
+    ::unlink(newName.c_str());
+    return false;
+}
+
 // A rename is only durable once the folder that holds the name has reached the disk too.
 bool syncFolderOf(const std::string& path)
 {
@@ -68,6 +223,14 @@ bool syncFolderOf(const std::string& path)
     ::close(fd);
     return synced;
 }
+}
+
+std::optional<FileStamp> StampOf(const std::string& name)
+{
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
 }
 
 int OpenForReading(const std::string& name, FileKinds kinds)
@@ -102,6 +265,7 @@ WholeFile ReadWholeFile(const std::string& name)
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         file.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    file.stamp = stampOf(info);
     char block[65536];
     file.status = WholeFile::Status::Read;
     for (;;) {
@@ -120,48 +284,173 @@ WholeFile ReadWholeFile(const std::string& name)
     return file;
 }
 
-bool ReplaceFile(const std::string& name, std::string_view bytes)
+
+namespace {
+// A new file beside target, with no one's bytes yet; -1 when the folder takes none.
+int newFileBeside(const std::string& target, std::string& temp)
+{
+    temp = target + ".XXXXXX";
+    return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+enum class Renamed { Done, Failed, CannotKeep };
+
+// The new bytes go to a new file that is given everything of the old one first; it takes the
+// old name only once it is whole on the disk. CannotKeep, with nothing written, when the new file
+// cannot be made or be made what the old one was.
+Renamed replaceByRename(const std::string& target, const struct stat* old,
+                        const std::function<bool(ByteSink& file)>& writeBytes)
+{
+    std::string temp;
+    Descriptor fd(newFileBeside(target, temp));
+    if (fd.get() < 0)
+        return old ? Renamed::CannotKeep : Renamed::Failed;
+    const bool kept = old ? giveGroupAndMode(fd.get(), *old, 07777) && copyAttributes(target, fd.get(), false)
+                          : ::fchmod(fd.get(), newFileMode()) == 0;
+    if (!kept) {
+        fd.close();
+        ::unlink(temp.c_str());
+        return Renamed::CannotKeep;
+    }
+    // A full disk may show only here, at the sync, rather than at the write.
+    FileSink file(fd.get());
+    bool ok = writeBytes(file) && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Renamed::Failed;
+    }
+    return syncFolderOf(target) ? Renamed::Done : Renamed::Failed;
+}
+
+// Whether the disk has room for grow more bytes, where it cannot reserve them.
+bool roomFor(int fd, std::int64_t grow)
+{
+    struct statvfs disk {};
+    return grow <= 0 || (::fstatvfs(fd, &disk) == 0 && std::int64_t(disk.f_bavail) * std::int64_t(disk.f_frsize) > grow);
+}
+
+// The old file itself takes the new bytes, so its identity stays whatever it is. Its new size is
+// reserved first, so a full disk fails there with the old bytes untouched; then the bytes are
+// written, reach the disk, and only then is the file cut to their length. A crash midway leaves
+// a file partly new; the editor's snapshot beside it holds the text as loaded.
+bool writeInPlace(const std::string& target, const struct stat& old,
+                  const std::function<bool(ByteSink& file)>& writeBytes)
+{
+    StringSink bytes;   // the size must be known before the first byte is written
+    if (!writeBytes(bytes))
+        return false;
+    const std::string& all = bytes.bytes();
+    const auto size = off_t(all.size());
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat now {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+        return false;
+    if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0
+        && (errno != EOPNOTSUPP || !roomFor(fd.get(), size - now.st_size)))
+        return false;
+    for (off_t at = 0; at < size;) {
+        const ssize_t put = ::pwrite(fd.get(), all.data() + at, std::size_t(size - at), at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+    }
+    if (::fsync(fd.get()) != 0 || ::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0)
+        return false;
+    return fd.close();
+}
+}
+
+Replaced ReplaceFile(const std::string& name, std::string_view bytes)
 {
     return ReplaceFile(name, [bytes](ByteSink& file) { return file.write(bytes); });
 }
 
-bool ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes)
+Replaced ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes)
 {
     const std::string target = resolvedPath(name);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        return false;
+        return {};
     if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        return false;
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // A full disk may show only here, at the sync, rather than at the write.
-    FileSink file(fd);
-    bool ok = ::fchmod(fd, exists ? old.st_mode & 07777 : newFileMode()) == 0 && writeBytes(file)
-              && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+        return {};
+    // By rename where the new file can be everything the old one was: the old file or the new one
+    // is then whole at every moment.
+    if (!exists || canReplaceByRename(old)) {
+        switch (replaceByRename(target, exists ? &old : nullptr, writeBytes)) {
+        case Renamed::Done:
+            return {SaveWay::Renamed};
+        case Renamed::Failed:
+            return {};
+        case Renamed::CannotKeep:
+            break;
+        }
+    }
+    // In place where a new file would lose something: another name's link to the same file, an
+    // owner or group the user may not give, an attribute that cannot be copied, a folder the user
+    // may not write.
+    return {writeInPlace(target, old, writeBytes) ? SaveWay::InPlace : SaveWay::Failed};
+}
+
+bool IsOwnFile(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
+                  const std::string& like, OwnFile kind)
+{
+    struct stat there {};
+    const bool taken = ::lstat(name.c_str(), &there) == 0;
+    if (taken && (kind == OwnFile::New || !IsOwnFile(name))) {
+        errno = EEXIST;
         return false;
     }
-    return syncFolderOf(target);
+    if (!taken && errno != ENOENT)
+        return false;
+    std::string temp;
+    Descriptor fd(newFileBeside(name, temp));
+    if (fd.get() < 0)
+        return false;
+    // Never wider than the file it copies: its permission bits, without set-id bits, and where the
+    // user may give them its group and access list. In another group the group's bits would be
+    // given to others than the file's group: the copy goes without them.
+    struct stat original {};
+    bool ok = true;
+    if (::stat(like.c_str(), &original) == 0) {
+        if (mayGiveGroup(original.st_gid) && giveGroupAndMode(fd.get(), original, 0777))
+            copyAttributes(like, fd.get(), true);
+        else
+            ok = ::fchmod(fd.get(), original.st_mode & 0707) == 0;
+    } else {
+        ok = ::fchmod(fd.get(), newFileMode()) == 0;
+    }
+    FileSink file(fd.get());
+    ok = ok && writeBytes(file) && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
+    // The name was looked at a moment ago: a rename replaces whatever came there since without
+    // following it, and a free name must still be free.
+    ok = ok && (taken ? ::rename(temp.c_str(), name.c_str()) == 0 : renameToFreeName(temp, name));
+    if (!ok) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    return syncFolderOf(name);
 }
 
 bool RenameNoReplace(const std::string& oldName, const std::string& newName)
 {
-    if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // Filesystems without the flag: a hard link refuses an existing name just the same.
-    if (::link(oldName.c_str(), newName.c_str()) != 0)
-        return false;
-    if (::unlink(oldName.c_str()) == 0)
-        return true;
-    ::unlink(newName.c_str());
-    return false;
+    return IsOwnFile(oldName) && renameToFreeName(oldName, newName);
+}
+
+bool RemoveOwnFile(const std::string& name)
+{
+    return IsOwnFile(name) && ::unlink(name.c_str()) == 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +16,25 @@ enum class FileKinds { Regular, RegularOrPipe };
 // but for a pipe that the caller takes: that open waits for a writer, as `cat` does.
 int OpenForReading(const std::string& name, FileKinds kinds);
 
+// What a file was when the program read or wrote it: any write by another program, and any file
+// put in its place, gives another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the regular file a name leads to (through links), or nothing when there is none.
+std::optional<FileStamp> StampOf(const std::string& name);
+
 // The whole of a file read by name.
 struct WholeFile {
     enum class Status { Read, Missing, Unreadable };
     Status status = Status::Missing;
     std::string bytes;
+    FileStamp stamp;   // of the file read, when Read
 };
 // Regular files only; Missing when there is no such file (or no such folder on its way).
 WholeFile ReadWholeFile(const std::string& name);
@@ -30,16 +46,51 @@ public:
     virtual bool write(std::string_view bytes) = 0;
 };
 
-// Puts bytes in place of the file name, all at once: they go to a new file beside it, reach the
-// disk, and only then take the old name, so that a full disk, a crash or a power cut leaves the
-// old file or the new one, whole. A symbolic link stays a link; the file it points at is replaced
-// and keeps its permissions. False, and nothing changed, when any step fails, when the file may not
-// be written, or when the name belongs to something other than a regular file.
-bool ReplaceFile(const std::string& name, std::string_view bytes);
+// How ReplaceFile put the bytes in place, if it did.
+enum class SaveWay {
+    Failed,    // nothing changed
+    Renamed,   // a new file, made everything the old one was, took its name
+    InPlace,   // the old file itself holds the new bytes
+};
+struct Replaced {
+    SaveWay way = SaveWay::Failed;
+    explicit operator bool() const { return way != SaveWay::Failed; }
+};
+
+// Puts bytes in place of the file name and changes nothing else of it: its owner, group, mode,
+// access list, extended attributes and hard links stay, and a symbolic link stays a link whose
+// target is the file replaced. Where the new file can be all the old one was, the bytes go to a
+// new file beside it, reach the disk, and only then take the old name, so that a full disk, a
+// crash or a power cut leaves the old file or the new one, whole. Otherwise (a second hard link,
+// a file of another owner, a group or an attribute the user may not give, a folder the user may
+// not write) the old file is written in place, after its new size was reserved on the disk, so
+// that a full disk fails before the first byte changes. Failed, and nothing changed, when any step
+// fails, when the file may not be written, or when the name belongs to something other than a
+// regular file. A file that does not exist is made, with the mode the umask gives.
+Replaced ReplaceFile(const std::string& name, std::string_view bytes);
 // The same with the bytes that writeBytes hands to the new file, piece by piece, so that a writer
 // that makes them as it goes needs no room for them all; writeBytes returns false when it fails.
-bool ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes);
+Replaced ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes);
 
-// Renames without ever replacing a file: false, and nothing changed, when newName exists or
-// oldName does not.
+// Names the program makes itself (a snapshot, a backup, kept text) are not the user's: a link or
+// another user's file found there is never followed nor replaced, which in a folder that others may
+// write to (a sticky one such as /tmp) is what keeps a planted link from redirecting the write.
+enum class OwnFile {
+    Replace,   // a regular file of the user's own under the name is replaced; the name may be free
+    New,       // the name must be free
+};
+// Writes the file name, whole or not at all, with the permission bits of the file like (and its
+// group and access list where the user may give them), so that a copy is never readable by more
+// users than the file it copies; with the umask's mode when like does not exist. False, and nothing
+// changed, when it cannot be done; errno is then EEXIST when the name was not free to take.
+bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
+                  const std::string& like, OwnFile kind);
+
+// Renames a regular file of the user's own without ever replacing anything: false, and nothing
+// changed, when newName exists or oldName does not, or oldName is a link or another user's file.
 bool RenameNoReplace(const std::string& oldName, const std::string& newName);
+
+// Removes name when it is a regular file of the user's own; a link or another user's file stays.
+bool RemoveOwnFile(const std::string& name);
+// Whether name is a regular file of the user's own, not a link.
+bool IsOwnFile(const std::string& name);

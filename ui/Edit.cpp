@@ -26,7 +26,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -63,15 +65,13 @@ QString changeFileExt(const QString& name, std::string_view ext)
     return nameText(ChangeFileExt(nameBytes(name), ext));
 }
 
-// Writes the document's raw text, which separates its lines with U+2029, as the file's bytes; its
-// plain text would also turn non-breaking spaces into blanks, which would break the byte-for-byte
-// round trip.
-bool writeText(const QTextDocument& document, TextEncoding encoding, ByteSink& file)
+// Where unsaved text is kept: "Verse.unsaved.txt", then "Verse.unsaved-2.txt" and on.
+QString keptTextName(const QString& curFile, int number)
 {
-    const QString text = document.toRawText();
-    return EncodeTextFile(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
-                          encoding, file);
+    const std::string ext = number == 1 ? ".unsaved.txt" : ".unsaved-" + std::to_string(number) + ".txt";
+    return changeFileExt(curFile, ext);
 }
+constexpr int keptTextNames = 100;
 
 bool isFocusKey(const QEvent* event)
 {
@@ -310,6 +310,29 @@ void TfrmEdit::FormActivate()
     setWindowTitle(captionPrefix + verseName);
     CurFile = verseName;
     MakeTempCopy();
+    offerKeptText();
+}
+
+// Text kept when the program was ended with unsaved changes is offered back at the next showing
+// of its file; it stays where it is until it is brought back and saved.
+void TfrmEdit::offerKeptText()
+{
+    for (int number = 1; number <= keptTextNames; ++number) {
+        const QString kept = keptTextName(CurFile, number);
+        if (!IsOwnFile(nameBytes(kept)))
+            continue;
+        const QString question = QStringLiteral("Unsaved changes to %1 were kept in %2 when the program was ended. "
+                                                "Restore them?")
+                                     .arg(CurFile, kept);
+        if (dialogs().confirm(question) != ConfirmAnswer::Yes)
+            return;
+        const std::optional<FileStamp> stamp = m_stamp;
+        loadFromFile(kept);
+        m_stamp = stamp;
+        m_keptName = kept;
+        RichEdit1->document()->setModified(true);
+        return;
+    }
 }
 
 bool TfrmEdit::FormCloseQuery()
@@ -318,8 +341,7 @@ bool TfrmEdit::FormCloseQuery()
         return true;
     switch (dialogs().confirm(QStringLiteral("Save changes to ") + CurFile + QLatin1Char('?'))) {
     case ConfirmAnswer::Yes:
-        Save1Click();
-        return true;
+        return saveCurFile();
     case ConfirmAnswer::No:
         return true;
     case ConfirmAnswer::Cancel:
@@ -342,11 +364,33 @@ void TfrmEdit::Open1Click()
 
 void TfrmEdit::Save1Click()
 {
+    saveCurFile();
+}
+
+// False when the user chose to keep a change that another program made to the file: then nothing
+// is written, and the text and its modified flag stay.
+bool TfrmEdit::saveCurFile()
+{
     if (!CurFile.isEmpty()) {
+        if (changedElsewhere()
+            && dialogs().confirm(CurFile + QStringLiteral(" was changed by another program since it was opened. "
+                                                          "Save anyway?"))
+                   != ConfirmAnswer::Yes)
+            return false;
         saveToFile(CurFile);
         RichEdit1->document()->setModified(false);
+        if (!m_keptName.isEmpty())
+            RemoveOwnFile(nameBytes(std::exchange(m_keptName, QString())));
     }
     TempToBackup();
+    return true;
+}
+
+// A file deleted since is no change to keep: the save makes it anew.
+bool TfrmEdit::changedElsewhere() const
+{
+    const std::optional<FileStamp> now = StampOf(nameBytes(CurFile));
+    return m_stamp && now && *now != *m_stamp;
 }
 
 void TfrmEdit::SaveAs1Click()
@@ -427,13 +471,14 @@ void TfrmEdit::SelectNone1Click()
 void TfrmEdit::MakeTempCopy()
 {
     TmpName = changeFileExt(CurFile, ".tmp");
-    saveToFile(TmpName);
+    writeOwnCopy(TmpName);
 }
 
 void TfrmEdit::TempToBackup()
 {
     BakName = changeFileExt(TmpName, ".bak");
-    // A backup that exists is kept, and a missing snapshot is no error: neither is reported.
+    // A backup that exists is kept, and a missing snapshot is no error: neither is reported. A link
+    // or another user's file under the snapshot's name is not the snapshot and stays.
     RenameNoReplace(nameBytes(TmpName), nameBytes(BakName));
 }
 
@@ -464,19 +509,55 @@ void TfrmEdit::loadFromFile(const QString& name)
     text.truncate(qsizetype(loaded.length));
     RichEdit1->setPlainText(text);
     m_encoding = loaded.encoding;
+    m_stamp = file.stamp;
     m_loadedBytes = loaded.roundTrips ? std::optional(std::move(file.bytes)) : std::nullopt;
     caretToStart();
     RichEdit1->document()->setModified(false);
 }
 
-void TfrmEdit::saveToFile(const QString& name) const
+// Writes the document's raw text, which separates its lines with U+2029, as the file's bytes; its
+// plain text would also turn non-breaking spaces into blanks, which would break the byte-for-byte
+// round trip.
+bool TfrmEdit::writeText(ByteSink& file) const
 {
-    const bool saved = m_loadedBytes ? ReplaceFile(nameBytes(name), *m_loadedBytes)
-                                     : ReplaceFile(nameBytes(name), [this](ByteSink& file) {
-                                           return writeText(*RichEdit1->document(), m_encoding, file);
-                                       });
-    if (!saved)
+    if (m_loadedBytes)
+        return file.write(*m_loadedBytes);
+    const QString text = RichEdit1->document()->toRawText();
+    return EncodeTextFile(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+                          m_encoding, file);
+}
+
+void TfrmEdit::saveToFile(const QString& name)
+{
+    // ReplaceFile renames a new file into place where it can be everything the old one was, and
+    // writes the old one in place where it cannot (see there); either way only the bytes change.
+    if (!ReplaceFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }))
         throw Exception("Cannot create file " + name.toStdString());
+    m_stamp = StampOf(nameBytes(name));
+}
+
+// The snapshot's and the kept text's names are the program's own: never written through a link
+// or over another user's file, and never readable by more users than CurFile.
+void TfrmEdit::writeOwnCopy(const QString& name) const
+{
+    if (!WriteOwnFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }, nameBytes(CurFile),
+                      OwnFile::Replace))
+        throw Exception("Cannot create file " + name.toStdString());
+}
+
+std::optional<QString> TfrmEdit::keepUnsavedText()
+{
+    if (!RichEdit1->document()->isModified())
+        return std::nullopt;
+    for (int number = 1; number <= keptTextNames; ++number) {
+        const QString kept = keptTextName(CurFile, number);
+        if (WriteOwnFile(nameBytes(kept), [this](ByteSink& file) { return writeText(file); }, nameBytes(CurFile),
+                         OwnFile::New))
+            return QFileInfo(kept).absoluteFilePath();
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
 }
 
 void TfrmEdit::caretToStart()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Encoding.h"
+#include "core/Files.h"
 #include "ui/Dialogs.h"
 #include "ui/TextArea.h"
 
@@ -57,14 +58,19 @@ public:
     void SelectNone1Click();
     void MakeTempCopy();
     void TempToBackup();
+    // Puts unsaved text where it overwrites nothing, for the next showing to offer back: a new
+    // file beside CurFile, "<name>.unsaved.txt" (or "-2", "-3" ... before ".txt" when taken), with
+    // CurFile's permissions. The name it went to; nothing when there was no unsaved text or it
+    // could not be kept.
+    std::optional<QString> keepUnsavedText();
 
     // The whole file replaces the text, caret at the start, modified flag clear; throws
     // "Cannot open file <name>" before anything changes.
     void loadFromFile(const QString& name);
     // Writes the text with CR LF line ends in the encoding of the last load (the loaded bytes
     // themselves while they stand for it); the old file stays whole unless the new one is
-    // complete. Throws "Cannot create file <name>".
-    void saveToFile(const QString& name) const;
+    // complete, and keeps everything but its bytes. Throws "Cannot create file <name>".
+    void saveToFile(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,11 +95,20 @@ private:
     bool guardedCloseQuery();
     std::optional<QString> chooseFile(FileDialogMode mode, QString& filter);
     void caretToStart();
+    bool saveCurFile();
+    bool changedElsewhere() const;
+    // A copy the program names itself, with CurFile's permissions; throws "Cannot create file <name>".
+    void writeOwnCopy(const QString& name) const;
+    bool writeText(ByteSink& file) const;
+    void offerKeptText();
 
     TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same
     // The file as loaded, while the text has not changed since and encodes back to exactly these
     // bytes: a save writes them as they are.
     std::optional<std::string> m_loadedBytes;
+    // CurFile as it was when loaded or last saved: a save that finds it otherwise asks first.
+    std::optional<FileStamp> m_stamp;
+    QString m_keptName;   // kept unsaved text brought back, removed once saved to CurFile
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };

@@ -157,7 +157,7 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteStaysAsItIs)
     folder.write("Verse.txt", "old");
     ASSERT_EQ(::chmod(folder.file("Verse.txt").c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
-    const auto written = asNobody([&folder] { return ReplaceFile(folder.file("Verse.txt"), "new"); });
+    const auto written = asNobody([&folder] { return bool(ReplaceFile(folder.file("Verse.txt"), "new")); });
     ASSERT_TRUE(written.has_value()) << "could not drop root";
     EXPECT_FALSE(*written);
     EXPECT_EQ(folder.read("Verse.txt"), "old");
@@ -173,8 +173,8 @@ TEST(ReplaceFile, ReadOnlyMountFailsEvenForRoot)
     folder.write("Verse.txt", "old");
     ASSERT_EQ(::mount(folder.path().c_str(), folder.path().c_str(), nullptr, MS_BIND, nullptr), 0);
     ASSERT_EQ(::mount(nullptr, folder.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    const bool written = ReplaceFile(folder.file("Verse.txt"), "new");
-    const bool createdNew = ReplaceFile(folder.file("New.txt"), "new");
+    const bool written = bool(ReplaceFile(folder.file("Verse.txt"), "new"));
+    const bool createdNew = bool(ReplaceFile(folder.file("New.txt"), "new"));
     ::umount2(folder.path().c_str(), MNT_DETACH);
     EXPECT_FALSE(written);
     EXPECT_FALSE(createdNew);
