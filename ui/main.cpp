@@ -1,6 +1,7 @@
 #include "ui/CommandLine.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/Signals.h"
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     }
     enterDataFolder();
     useConfigFolder();
+    endOnSignals();
     try {
         createWindows();
     } catch (const std::exception& error) {

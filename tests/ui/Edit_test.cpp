@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "support/Support.h"
+#include "tests/common/FileState.h"
 #include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/Stuck.h"
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -20,9 +23,11 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_view_literals;
 
@@ -989,5 +994,140 @@ TEST_F(Editor, EachDialogRemembersItsOwnFilter)
     EXPECT_EQ(filters.offered, (QStringList{"Text Files (*.txt)", "All Files (*.*)"}));
     EXPECT_EQ(filters.openFilters, (QStringList{"", "All Files (*.*)"}));
     EXPECT_EQ(filters.saveFilters, QStringList{""});
+}
+// Another program writes the file while the editor holds it: a shell, as a user would run one.
+void writeAsAnotherProgram(const QString& file, const char* bytes)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2\""), QStringLiteral("sh"),
+                                       QString::fromLatin1(bytes), file});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    ASSERT_EQ(shell.exitCode(), 0);
+}
+
+struct ElsewhereCase {
+    const char* name;
+    const char* theirs;        // what the other program writes; nullptr: it deletes the file
+    ConfirmAnswer answer;      // to the question, when one comes
+    bool asked;
+    const char* verse;         // Verse.txt afterwards
+    bool saved;
+};
+
+TEST_F(Editor, SaveAsksBeforeOverwritingAChangeMadeByAnotherProgram)
+{
+    static constexpr std::array<ElsewhereCase, 5> cases{{
+        {"changed, No keeps their change", "theirs\r\n", ConfirmAnswer::No, true, "theirs\r\n", false},
+        {"changed, Cancel keeps their change", "theirs\r\n", ConfirmAnswer::Cancel, true, "theirs\r\n", false},
+        {"changed, Yes saves over it", "theirs\r\n", ConfirmAnswer::Yes, true, "xverse\r\n", true},
+        {"the same size within the second", "VERSE\r\n", ConfirmAnswer::No, true, "VERSE\r\n", false},
+        {"deleted: saved anew", nullptr, ConfirmAnswer::Cancel, false, "xverse\r\n", true},
+    }};
+    for (const ElsewhereCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write("Verse.txt", "verse\r\n");
+        editor.show();
+        type("x");
+        if (c.theirs)
+            writeAsAnotherProgram(own.file("Verse.txt"), c.theirs);
+        else
+            ASSERT_TRUE(QFile::remove(own.file("Verse.txt")));
+        fake.confirmations.clear();
+        fake.confirmAnswers = {c.answer};
+        trigger("Save1");
+        EXPECT_EQ(fake.confirmations, c.asked ? QStringList{"Verse.txt was changed by another program since it was "
+                                                            "opened. Save anyway?"}
+                                              : QStringList{});
+        EXPECT_EQ(own.read("Verse.txt"), c.verse);
+        EXPECT_EQ(modified(), !c.saved);
+        EXPECT_EQ(own.exists("Verse.bak"), c.saved);
+        EXPECT_EQ(own.read("Verse.tmp").isEmpty(), c.saved);
+        // Once saved, the file is as the editor left it: the next Save asks nothing.
+        if (c.saved) {
+            type("y");
+            fake.confirmations.clear();
+            trigger("Save1");
+            EXPECT_TRUE(fake.confirmations.isEmpty());
+        }
+        // The close question's Yes asks the same, and No there keeps the window open.
+        if (!c.saved) {
+            fake.confirmAnswers = {ConfirmAnswer::Yes, ConfirmAnswer::No};
+            editor.close();
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(own.read("Verse.txt"), c.verse);
+        }
+        fake.confirmAnswers = {ConfirmAnswer::No};
+        editor.close();
+        ASSERT_FALSE(editor.isVisible());
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+// Another user of the computer has made the snapshot's and the backup's names links to a file of
+// the user's own, in a folder anyone may write to.
+TEST_F(Editor, SnapshotAndBackupNeverGoThroughAPlantedLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's own needs root to make";
+    QTemporaryDir home;
+    const std::string victim = home.filePath(QStringLiteral(".bashrc")).toStdString();
+    std::ofstream(victim) << "echo mine\n";
+    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 01777), 0);
+    folder.write("Verse.txt", "verse\r\n");
+    for (const char* planted : {"Verse.tmp", "Verse.bak"}) {
+        ASSERT_EQ(::symlink(victim.c_str(), planted), 0);
+        ASSERT_EQ(::lchown(planted, 65534, 65534), 0);
+    }
+    const FolderState before = folderState(folder.path().toStdString());
+    const FolderState victims = folderState(home.path().toStdString());
+    editor.show();
+    EXPECT_EQ(fake.errors, QStringList{"Cannot create file Verse.tmp."});
+    type("x");
+    trigger("Save1");
+    EXPECT_EQ(fake.errors.size(), 1);
+    FolderState expected = before;
+    const FolderState after = folderState(folder.path().toStdString());
+    expected["Verse.txt"].bytes = "xverse\r\n";
+    expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(folderState(home.path().toStdString()), victims);
+}
+
+TEST_F(Editor, UnsavedTextIsKeptBesideItsFileAndOfferedAtTheNextShowing)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    folder.write("Verse.unsaved.txt", "kept before\r\n");
+    ASSERT_EQ(::chmod("Verse.txt", 0640), 0);
+    fake.confirmAnswers = {ConfirmAnswer::No};
+    editor.show();
+    ASSERT_EQ(fake.confirmations.size(), 1);
+    EXPECT_FALSE(editor.keepUnsavedText()) << "nothing unsaved to keep";
+    type("x");
+    const std::optional<QString> kept = editor.keepUnsavedText();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, folder.file("Verse.unsaved-2.txt"));
+    expectFile("Verse.unsaved-2.txt", "xverse\r\n");
+    expectFile("Verse.unsaved.txt", "kept before\r\n");
+    EXPECT_EQ(fileState(folder.file("Verse.unsaved-2.txt").toStdString()).mode, 0640u);
+    expectFile("Verse.txt", "verse\r\n");
+
+    // The next showing offers the first kept text; Yes brings it back, unsaved, and its Save
+    // removes it. The next offers the second.
+    ASSERT_TRUE(QFile::remove(folder.file("Verse.unsaved.txt")));
+    fake.confirmAnswers = {ConfirmAnswer::No, ConfirmAnswer::Yes};
+    fake.confirmations.clear();
+    editor.close();
+    editor.show();
+    EXPECT_EQ(fake.confirmations.last(),
+              "Unsaved changes to Verse.txt were kept in Verse.unsaved-2.txt when the program was ended. Restore them?");
+    EXPECT_EQ(text(), "xverse\n");
+    EXPECT_TRUE(modified());
+    expectFile("Verse.tmp", "verse\r\n");
+    trigger("Save1");
+    EXPECT_FALSE(modified());
+    expectFile("Verse.txt", "xverse\r\n");
+    expectFile("Verse.unsaved-2.txt", nullptr);
+    EXPECT_TRUE(fake.errors.isEmpty());
 }
 }

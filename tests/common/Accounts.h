@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Other users of the same computer, made for real: accounts of their own, in a group they share.
+// Only root may make them; they are made once and kept, since other runs may use them too.
+struct Account {
+    std::string name;
+    uid_t uid = 0;
+    gid_t gid = 0;   // the account's own group
+};
+
+inline constexpr const char* sharedGroup = "qd-share";
+
+// The account name, made when missing, a member of the shared group; nothing when not root or
+// when it cannot be made.
+inline std::optional<Account> ensureAccount(const std::string& name)
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const std::string quiet = " >/dev/null 2>&1";
+    if (!::getgrnam(sharedGroup) && std::system(("groupadd " + std::string(sharedGroup) + quiet).c_str()) != 0
+        && !::getgrnam(sharedGroup))
+        return std::nullopt;
+    if (!::getpwnam(name.c_str()))
+        (void)!std::system(("useradd --system --no-create-home --shell /usr/sbin/nologin " + name + quiet).c_str());
+    (void)!std::system(("usermod -a -G " + std::string(sharedGroup) + " " + name + quiet).c_str());
+    const passwd* account = ::getpwnam(name.c_str());
+    if (!account)
+        return std::nullopt;
+    return Account{name, account->pw_uid, account->pw_gid};
+}
+
+inline gid_t sharedGroupId()
+{
+    const group* shared = ::getgrnam(sharedGroup);
+    return shared ? shared->gr_gid : gid_t(-1);
+}
+
+// Runs what as the account, with its groups, in a process of its own: the permissions stop it as
+// they stop that user. The result is what returned, or nothing when the user could not be taken.
+inline std::optional<bool> asUser(const Account& account, const std::function<bool()>& what, mode_t umask = 022)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::initgroups(account.name.c_str(), account.gid) != 0 || ::setgid(account.gid) != 0
+            || ::setuid(account.uid) != 0)
+            ::_exit(3);
+        ::umask(umask);
+        ::_exit(what() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
