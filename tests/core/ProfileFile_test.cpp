@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 
 #include "TempFolder.h"
+#include "tests/common/FileState.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/Stuck.h"
 
@@ -232,6 +233,25 @@ TEST_F(ProfileFileTest, WritesThroughASymbolicLink)
     open().WriteString("Editor", "EditorFont", "Arial");
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Quillday97.ini")));
     EXPECT_EQ(folder.read("real.ini"), "[Editor]\nEditorFont=Arial\n");
+}
+
+// A private profile stays private, and one kept by a second hard link (as some keep their
+// configuration files) stays one file under both names.
+TEST_F(ProfileFileTest, AWriteChangesOnlyTheBytes)
+{
+    std::filesystem::create_directory(folder.file("private"));
+    folder.write("private/Quillday97.ini", "[Editor]\n");
+    ASSERT_EQ(::chmod(folder.file("private/Quillday97.ini").c_str(), 0600), 0);
+    folder.write("linked.ini", "[Editor]\n");
+    ASSERT_EQ(::link(folder.file("linked.ini").c_str(), folder.file("Quillday97.ini").c_str()), 0);
+    FolderState expected = folderState(folder.path());
+    ProfileFile(folder.file("private/Quillday97.ini"), "Quillday97.ini").WriteString("Editor", "EditorFont", "Arial");
+    open().WriteString("Editor", "EditorFont", "Arial");
+    const FolderState after = folderState(folder.path());
+    expected["private/Quillday97.ini"].bytes = expected["linked.ini"].bytes = expected["Quillday97.ini"].bytes
+        = "[Editor]\nEditorFont=Arial\n";
+    expected["private/Quillday97.ini"].inode = after.at("private/Quillday97.ini").inode;
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(ProfileFileTest, FailedWriteLeavesNothingChanged)
