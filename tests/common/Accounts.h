@@ -45,14 +45,20 @@ inline gid_t sharedGroupId()
     return shared ? shared->gr_gid : gid_t(-1);
 }
 
+// The unprivileged user whom permissions stop as they stop a user; root passes them all.
+inline const Account nobody{"nobody", 65534, 65534};
+
 // Runs what as the account, with its groups, in a process of its own: the permissions stop it as
-// they stop that user. The result is what returned, or nothing when the user could not be taken.
+// they stop that user. Only root can become another user; anyone else runs what as themselves,
+// whom the permissions stop already. The result is what returned, or nothing when root could not
+// become the user.
 inline std::optional<bool> asUser(const Account& account, const std::function<bool()>& what, mode_t umask = 022)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::initgroups(account.name.c_str(), account.gid) != 0 || ::setgid(account.gid) != 0
-            || ::setuid(account.uid) != 0)
+        if (::geteuid() == 0
+            && (::initgroups(account.name.c_str(), account.gid) != 0 || ::setgid(account.gid) != 0
+                || ::setuid(account.uid) != 0))
             ::_exit(3);
         ::umask(umask);
         ::_exit(what() ? 0 : 1);

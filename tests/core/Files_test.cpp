@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include "TempFolder.h"
+#include "tests/common/Accounts.h"
 #include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/Stuck.h"
@@ -24,23 +25,6 @@ std::string textOf(std::size_t size, char fill)
         text += std::string(70, fill) + "\r\n";
     text.resize(size);
     return text;
-}
-
-// Runs what as the unprivileged user nobody, whom permissions stop as they stop a user; root
-// passes them all. The result is what returned, or nothing when root could not be dropped.
-std::optional<bool> asNobody(const std::function<bool()>& what)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        ::_exit(what() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 0;
 }
 
 mode_t modeOf(const std::string& path)
@@ -157,7 +141,7 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteStaysAsItIs)
     folder.write("Verse.txt", "old");
     ASSERT_EQ(::chmod(folder.file("Verse.txt").c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
-    const auto written = asNobody([&folder] { return bool(ReplaceFile(folder.file("Verse.txt"), "new")); });
+    const auto written = asUser(nobody, [&folder] { return bool(ReplaceFile(folder.file("Verse.txt"), "new")); });
     ASSERT_TRUE(written.has_value()) << "could not drop root";
     EXPECT_FALSE(*written);
     EXPECT_EQ(folder.read("Verse.txt"), "old");

@@ -50,12 +50,14 @@ def state(top):
     return files
 
 
-def differences(expected, got):
-    lines = []
-    for name in sorted(set(expected) | set(got)):
-        if expected.get(name) != got.get(name):
-            lines.append(f"  {name}: expected {expected.get(name)!r:.200}, got {got.get(name)!r:.200}")
-    return "\n".join(lines)
+def expect_only(folders, before, when, new_files):
+    """Nothing in the home changed since before but the saved settings and the new files."""
+    after = state(folders.top)
+    expected = {**before, "config/Quillday97.ini": after.get("config/Quillday97.ini"), **new_files}
+    if after != expected:
+        lines = [f"  {name}: expected {expected.get(name)!r:.200}, got {after.get(name)!r:.200}"
+                 for name in sorted(set(expected) | set(after)) if expected.get(name) != after.get(name)]
+        raise Failure(f"{when}:\n" + "\n".join(lines))
 
 
 class Run(X11Session):
@@ -97,13 +99,8 @@ def check_signal(desktop, program, root, number):
         run.end_by(number)
     finally:
         run.close()
-    after = state(folders.top)
-    expected = dict(before)
-    expected["config/Quillday97.ini"] = after.get("config/Quillday97.ini")
-    expected["data/Quillday97/Verse.unsaved.txt"] = ("-rw-r-----", os.getuid(), os.getgid(), 1,
-                                                     TYPED.encode() + VERSE, {})
-    if after != expected:
-        raise Failure(f"after {name}:\n{differences(expected, after)}")
+    expect_only(folders, before, f"after {name}", {
+        "data/Quillday97/Verse.unsaved.txt": ("-rw-r-----", os.getuid(), os.getgid(), 1, TYPED.encode() + VERSE, {})})
     with open(folders.profile) as f:
         profile = f.read()
     for key in ("[Editor]", "EditorFontSize=", "[Calendar]", "SaveOnExit=1"):
@@ -137,11 +134,7 @@ def check_signal(desktop, program, root, number):
         run.end_by(number)
     finally:
         run.close()
-    after = state(folders.top)
-    expected = dict(before)
-    expected["config/Quillday97.ini"] = after.get("config/Quillday97.ini")
-    if after != expected:
-        raise Failure(f"after {name} with nothing unsaved:\n{differences(expected, after)}")
+    expect_only(folders, before, f"after {name} with nothing unsaved", {})
 
 
 def main(argv):
