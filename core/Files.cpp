@@ -158,16 +158,38 @@ std::optional<std::string> attributeValue(const std::string& path, const char* n
 
 constexpr const char* accessList = "system.posix_acl_access";   // the ACL, as the kernel keeps it
 
-// Gives the file fd the extended attributes of path, its access list among them (only that one
-// when onlyAccessList); false when one could not be read or given. An attribute the new file
-// already has with the same value (a security label the system gave it) needs no giving.
-bool copyAttributes(const std::string& path, int fd, bool onlyAccessList)
+bool named(const std::vector<char>& names, const char* name)
+{
+    for (const char* at = names.data(); at < names.data() + names.size(); at += std::strlen(at) + 1)
+        if (std::strcmp(at, name) == 0)
+            return true;
+    return false;
+}
+
+// Makes the new file fd what the file at path is: its group, the mode's bits, and its extended
+// attributes, its access list among them (with onlyAccessList that one alone). An attribute the
+// new file got by itself and path lacks goes (an access list inherited from the folder's default
+// list could give more users access); one it already has with the same value (a security label
+// the system gave it) needs no giving. The group first: a change of group clears the set-group-id
+// bit that the mode then sets again; the mode before the access list, whose mask it would change.
+bool makeLike(int fd, const std::string& path, const struct stat& old, mode_t bits, bool onlyAccessList)
 {
     const std::optional<std::vector<char>> names = attributeNames(path);
     if (!names)
         return false;
+    const auto inScope = [onlyAccessList](const char* name) { return !onlyAccessList || std::strcmp(name, accessList) == 0; };
+    std::vector<char> own(65536);
+    const ssize_t ownSize = ::flistxattr(fd, own.data(), own.size());
+    own.resize(std::size_t(std::max<ssize_t>(ownSize, 0)));
+    for (const char* name = own.data(); name < own.data() + own.size(); name += std::strlen(name) + 1)
+        if (inScope(name) && !named(*names, name) && ::fremovexattr(fd, name) != 0)
+            return false;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        || ::fchmod(fd, old.st_mode & bits) != 0)
+        return false;
     for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
-        if (onlyAccessList && std::strcmp(name, accessList) != 0)
+        if (!inScope(name))
             continue;
         const std::optional<std::string> value = attributeValue(path, name);
         if (!value)
@@ -182,16 +204,13 @@ bool copyAttributes(const std::string& path, int fd, bool onlyAccessList)
     return true;
 }
 
-// Gives a new file the group and mode of old. The group first: a change of group clears the
-// set-group-id bit that the mode then sets again.
-bool giveGroupAndMode(int fd, const struct stat& old, mode_t bits)
+// A copy that cannot be in its file's group, or take its access list, goes without the group's
+// bits and without any access list: those would let others in than the file does.
+bool narrowedLike(int fd, const struct stat& original)
 {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0)
+    if (::fremovexattr(fd, accessList) != 0 && errno != ENODATA && errno != ENOTSUP)
         return false;
-    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
-        return false;
-    return ::fchmod(fd, old.st_mode & bits) == 0;
+    return ::fchmod(fd, original.st_mode & 0707) == 0;
 }
 
 // Renames without replacing: the name must still be free at the rename itself.
@@ -305,8 +324,7 @@ Renamed replaceByRename(const std::string& target, const struct stat* old,
     Descriptor fd(newFileBeside(target, temp));
     if (fd.get() < 0)
         return old ? Renamed::CannotKeep : Renamed::Failed;
-    const bool kept = old ? giveGroupAndMode(fd.get(), *old, 07777) && copyAttributes(target, fd.get(), false)
-                          : ::fchmod(fd.get(), newFileMode()) == 0;
+    const bool kept = old ? makeLike(fd.get(), target, *old, 07777, false) : ::fchmod(fd.get(), newFileMode()) == 0;
     if (!kept) {
         fd.close();
         ::unlink(temp.c_str());
@@ -418,15 +436,12 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
     if (fd.get() < 0)
         return false;
     // Never wider than the file it copies: its permission bits, without set-id bits, and where the
-    // user may give them its group and access list. In another group the group's bits would be
-    // given to others than the file's group: the copy goes without them.
+    // user may give them its group and access list.
     struct stat original {};
     bool ok = true;
     if (::stat(like.c_str(), &original) == 0) {
-        if (mayGiveGroup(original.st_gid) && giveGroupAndMode(fd.get(), original, 0777))
-            copyAttributes(like, fd.get(), true);
-        else
-            ok = ::fchmod(fd.get(), original.st_mode & 0707) == 0;
+        if (!mayGiveGroup(original.st_gid) || !makeLike(fd.get(), like, original, 0777, true))
+            ok = narrowedLike(fd.get(), original);
     } else {
         ok = ::fchmod(fd.get(), newFileMode()) == 0;
     }

@@ -43,7 +43,7 @@ void shell(const std::string& command)
 std::string output(const std::string& command)
 {
     std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
         char block[4096];
         for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;)
             text.append(block, got);
@@ -123,26 +123,36 @@ struct CopyCase {
     mode_t mode;
     enum { Own, Shared, Foreign } group;
     bool accessList;
+    bool folderDefaultList;   // the folder's default access list lets user 1601 into new files
     mode_t copyMode;
     bool copyKeepsGroup;
 };
 
 TEST_F(SharedComputer, ACopyIsNeverReadableByMoreUsersThanItsFile)
 {
-    static constexpr std::array<CopyCase, 6> cases{{
-        {"private", 0600, CopyCase::Own, false, 0600, true},
-        {"for the group", 0640, CopyCase::Shared, false, 0640, true},
-        {"for everyone", 0644, CopyCase::Own, false, 0644, true},
-        {"of a group the owner is not in", 0640, CopyCase::Foreign, false, 0600, false},
-        {"with an access list", 0600, CopyCase::Own, true, 0660, true},
-        {"set-user-id", 04640, CopyCase::Shared, false, 0640, true},
+    static constexpr std::array<CopyCase, 8> cases{{
+        {"private", 0600, CopyCase::Own, false, false, 0600, true},
+        {"for the group", 0640, CopyCase::Shared, false, false, 0640, true},
+        {"for everyone", 0644, CopyCase::Own, false, false, 0644, true},
+        {"of a group the owner is not in", 0640, CopyCase::Foreign, false, false, 0600, false},
+        {"with an access list", 0600, CopyCase::Own, true, false, 0660, true},
+        {"set-user-id", 04640, CopyCase::Shared, false, false, 0640, true},
+        {"private, in a folder with a default access list", 0600, CopyCase::Own, false, true, 0600, true},
+        {"of a group the owner is not in, with a default access list", 0640, CopyCase::Foreign, false, true, 0600,
+         false},
     }};
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = path(std::string("copies-") + std::to_string(&c - cases.data()));
         makeFolder(folder, owner.uid, owner.gid, 0755);
+        if (c.folderDefaultList)
+            shell("setfacl -d -m u:1601:rwx " + folder);
         const gid_t fileGroup = c.group == CopyCase::Own ? owner.gid : c.group == CopyCase::Shared ? group : 0;
         makeFile(folder + "/Verse.txt", "verse\r\n", owner.uid, fileGroup, c.mode);
+        if (c.folderDefaultList) {
+            shell("setfacl -b " + folder + "/Verse.txt");
+            ASSERT_EQ(::chmod((folder + "/Verse.txt").c_str(), c.mode), 0);
+        }
         if (c.accessList)
             shell("setfacl -m u:1601:rw- " + folder + "/Verse.txt");
         const FileState file = fileState(folder + "/Verse.txt");
@@ -156,6 +166,7 @@ TEST_F(SharedComputer, ACopyIsNeverReadableByMoreUsersThanItsFile)
         EXPECT_EQ(backup.owner, owner.uid);
         EXPECT_EQ(backup.mode, c.copyMode);
         EXPECT_EQ(backup.group, c.copyKeepsGroup ? fileGroup : owner.gid);
+        EXPECT_EQ(backup.attributes.count("system.posix_acl_access"), c.accessList ? 1u : 0u);
         if (c.accessList)
             EXPECT_EQ(output("getfacl -cp " + folder + "/Verse.bak"), output("getfacl -cp " + folder + "/Verse.txt"));
         EXPECT_EQ(fileState(folder + "/Verse.txt"), file);
@@ -210,7 +221,11 @@ TEST_F(SharedComputer, ASaveKeepsHardLinksAccessListsAndAttributes)
     makeFolder(path("links"), owner.uid, owner.gid, 0755);
     makeFile(path("links/Verse.txt"), "old verse\r\n", owner.uid, owner.gid, 0644);
     ASSERT_EQ(::link(path("links/Verse.txt").c_str(), path("links/Other name.txt").c_str()), 0);
+    // New files in the folder get an access list of its default one; the saved files must not.
+    shell("setfacl -d -m u:1602:rwx " + path("links"));
     makeFile(path("links/Listed.txt"), "old listed\r\n", owner.uid, owner.gid, 0640);
+    makeFile(path("links/Plain.txt"), "old plain\r\n", owner.uid, owner.gid, 0600);
+    shell("setfacl -b " + path("links/Plain.txt"));
     shell("setfacl -m u:1601:rw- " + path("links/Listed.txt"));
     shell("setfattr -n user.x -v 1 " + path("links/Listed.txt"));
     FolderState expected = folderState(path("links"));
@@ -219,12 +234,15 @@ TEST_F(SharedComputer, ASaveKeepsHardLinksAccessListsAndAttributes)
 
     ASSERT_EQ(asUser(owner, [this] {
         return ReplaceFile(path("links/Verse.txt"), "new verse\r\n").way == SaveWay::InPlace
-               && ReplaceFile(path("links/Listed.txt"), "new listed\r\n").way == SaveWay::Renamed;
+               && ReplaceFile(path("links/Listed.txt"), "new listed\r\n").way == SaveWay::Renamed
+               && ReplaceFile(path("links/Plain.txt"), "new plain\r\n").way == SaveWay::Renamed;
     }), true);
     const FolderState after = folderState(path("links"));
     expected["Verse.txt"].bytes = expected["Other name.txt"].bytes = "new verse\r\n";
     expected["Listed.txt"].bytes = "new listed\r\n";
     expected["Listed.txt"].inode = after.at("Listed.txt").inode;
+    expected["Plain.txt"].bytes = "new plain\r\n";
+    expected["Plain.txt"].inode = after.at("Plain.txt").inode;
     EXPECT_EQ(after, expected);
     EXPECT_EQ(output("getfacl -cp " + path("links/Listed.txt")), acl);
     EXPECT_EQ(output("getfattr --only-values -n user.x " + path("links/Listed.txt")), "1");
