@@ -397,6 +397,7 @@ void TfrmEdit::SaveAs1Click()
 {
     if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Save, m_saveFilter)) {
         CurFile = *chosen;
+        m_stamp.reset();   // Save As replaces the chosen file without a question
         setWindowTitle(bareFileName(CurFile));
         saveToFile(CurFile);
         RichEdit1->document()->setModified(false);

@@ -266,4 +266,17 @@ TEST_F(SharedComputer, InPlaceOnAFullDiskChangesNothingUnlessTheTextFits)
     expected[".filler"] = fileState(path(".filler"));
     EXPECT_EQ(folderState(disk.path()), expected);
 }
+
+// A file the user may write in a folder they may not: no new file can be made beside it, so the
+// save goes in place rather than failing.
+TEST_F(SharedComputer, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace)
+{
+    makeFolder(path("theirs"), 0, 0, 0755);
+    makeFile(path("theirs/Verse.txt"), "old verse\r\n", owner.uid, owner.gid, 0644);
+    FolderState expected = folderState(path("theirs"));
+    EXPECT_EQ(asUser(owner, [this] { return ReplaceFile(path("theirs/Verse.txt"), "new verse\r\n").way == SaveWay::InPlace; }),
+              true);
+    expected["Verse.txt"].bytes = "new verse\r\n";
+    EXPECT_EQ(folderState(path("theirs")), expected);
+}
 }
