@@ -28,9 +28,9 @@
 
 #include <cerrno>
 #include <span>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 TfrmEdit* frmEdit = nullptr;
 
