@@ -116,6 +116,8 @@ const LanguageCase languageCases[] = {
      "Lucas 2:10-11"},
     {"the C locale, whatever LANGUAGE says", {{"LANG", "C"}, {"LANGUAGE", "es"}}, "King James Version.txt",
      "Luke 2:10-11"},
+    {"C.UTF-8, which is not the C locale to LANGUAGE", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "es"}},
+     "Reina-Valera 1909.txt", "Lucas 2:10-11"},
 };
 
 // The first start fills the data folder and shows today's verse in the user's language; the
