@@ -61,7 +61,7 @@ void LoadSettings()
 {
     const ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
-    s.VerseName = profile.ReadString("Properties", "VerseName", "Verse.txt");
+    s.VerseName = profile.ReadString("Properties", "VerseName", DefaultVerseName);
     s.MainColor = profile.ReadInteger("Properties", "MainColor", 16777215);
     s.MainFont = profile.ReadString("Properties", "MainFont", "Courier New");
     s.MainFontSize = profile.ReadInteger("Properties", "MainFontSize", 10);

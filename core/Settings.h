@@ -37,6 +37,8 @@ public:
 };
 
 inline constexpr const char* ProfileName = "Quillday97.ini";
+// The user's own verse file in the data folder, the VerseName of a profile that names none.
+inline constexpr const char* DefaultVerseName = "Verse.txt";
 
 // The one folder that holds the profile file; the program sets it once at start.
 void SetProfileFolder(std::string folder);

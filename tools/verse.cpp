@@ -1,4 +1,5 @@
 // quillday97-verse: prints a day's verse from a verse file, or checks the file.
+#include "core/BundledVerses.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "core/Verse.h"
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,6 +31,9 @@ constexpr const char* helpText =
     "Without FILE the verse file is the one the Quillday97 window shows: the\n"
     "VerseName of Quillday97.ini in $XDG_CONFIG_HOME (~/.config), taken in\n"
     "$XDG_DATA_HOME/Quillday97 (~/.local/share/Quillday97) when it names no folder.\n"
+    "Until the window's first start copies Verse.txt there, it is the bundled file\n"
+    "the window would copy: the Reina-Valera 1909 in Spanish (LC_ALL, LC_MESSAGES,\n"
+    "LANG, LANGUAGE), else the King James Version.\n"
     "Without a day it prints today's verse, so a shell's login file can show it.\n"
     "\n"
     "  MMDD       the day: month and day of the month, two digits each (0229)\n"
@@ -71,7 +77,31 @@ std::string todayKey()
     return VerseKey;
 }
 
-// The window's verse file, found as the window finds it at start. The profile is only read.
+std::string programFolder()
+{
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? std::size_t(length) : 0);
+    return path.substr(0, path.rfind('/'));
+}
+
+// Before the window's first start the user's file is not there yet; the window would copy it from
+// the bundled file in the user's language, so that is the file the window would show.
+std::string firstStartFile(const std::string& userFile)
+{
+    struct stat status {};
+    if (::lstat(userFile.c_str(), &status) == 0 || errno != ENOENT)
+        return userFile;
+    const std::string_view bundled = UserVerseSource(EnvironmentLanguage()).name;
+    for (const std::string& folder : BundledVerseFolders(programFolder())) {
+        const std::string path = folder + "/" + std::string(bundled);
+        if (::access(path.c_str(), R_OK) == 0)
+            return path;
+    }
+    return userFile;
+}
+
+// The window's verse file, found as the window finds it at start. Nothing is written or made.
 std::optional<std::string> userVerseFile()
 {
     SetProfileFolder(ConfigHome());
@@ -81,6 +111,8 @@ std::optional<std::string> userVerseFile()
         std::fprintf(stderr, "quillday97-verse: %s names no verse file\n", ProfilePath().c_str());
         return std::nullopt;
     }
+    if (name == DefaultVerseName)
+        return firstStartFile(DataFolder() + "/" + name);
     return name.front() == '/' ? name : DataFolder() + "/" + name;
 }
 

@@ -270,7 +270,8 @@ struct UserFileCase {
 
 const std::string oneDay = "[0101]\r\nmine\r\n[end]\r\n";
 const std::string userFile = "data/Quillday97/Verse.txt";
-const std::string missingUserFile = "quillday97-verse: cannot read @/data/Quillday97/Verse.txt: No such file or directory\n";
+const std::string otherFile = "[Properties]\nVerseName=Mine.txt\n";
+const std::string missingOtherFile = "quillday97-verse: cannot read @/data/Quillday97/Mine.txt: No such file or directory\n";
 
 const std::vector<UserFileCase> userFileCases{
     {"alone, today's verse", {{userFile, wholeYear()}}, {}, 0, "verse TODAY\n", ""},
@@ -288,8 +289,9 @@ const std::vector<UserFileCase> userFileCases{
      {{"home/.config/Quillday97.ini", "[Properties]\nVerseName=Mine.txt\n"},
       {"home/.local/share/Quillday97/Mine.txt", oneDay}},
      {"0101"}, 0, "mine\n", "", true},
-    {"alone, a missing file", {}, {}, 1, "", missingUserFile.c_str()},
-    {"four digits, a missing file", {}, {"0101"}, 1, "", missingUserFile.c_str()},
+    {"alone, another file that is missing", {{"config/Quillday97.ini", otherFile}}, {}, 1, "", missingOtherFile.c_str()},
+    {"four digits, another file that is missing", {{"config/Quillday97.ini", otherFile}}, {"0101"}, 1, "",
+     missingOtherFile.c_str()},
     {"a folder in place of the file", {{userFile + "/", ""}}, {}, 1, "",
      "quillday97-verse: cannot read @/data/Quillday97/Verse.txt: Is a directory\n"},
     {"a profile that names no file", {{"config/Quillday97.ini", "[Properties]\nVerseName=\n"}, {userFile, oneDay}},
@@ -298,8 +300,8 @@ const std::vector<UserFileCase> userFileCases{
      "@/data/Quillday97/Verse.txt:1: \"[0101] \" never matches: nothing may follow the \"]\" of a key, "
      "not even a blank\n@/data/Quillday97/Verse.txt:2: no verse for: 0101-1231\n0 days, 2 problems\n",
      ""},
-    {"--check alone, a missing file", {}, {"--check"}, 2, "",
-     "quillday97-verse: cannot read @/data/Quillday97/Verse.txt\n"},
+    {"--check alone, another file that is missing", {{"config/Quillday97.ini", otherFile}}, {"--check"}, 2, "",
+     "quillday97-verse: cannot read @/data/Quillday97/Mine.txt\n"},
     {"a named file never reads the user's", {{userFile, wholeYear()}}, {"Verse.txt", "0101"}, 0,
      "First \xE9 line\nsecond\n", ""},
 };
@@ -350,6 +352,62 @@ TEST_F(VerseTool, WithoutAFileReadsTheUsersOwnAndMakesNothing)
         EXPECT_EQ(treeOf(m_folder / "home"), before) << c.name;
         EXPECT_EQ(fs::exists(m_folder / "data"), c.files.end() != std::find_if(c.files.begin(), c.files.end(),
             [](const auto& file) { return file.first.starts_with("data/"); })) << c.name << ": the tool made a folder";
+    }
+}
+
+// Before the window's first start the user's Verse.txt is not there yet: the tool shows the bundled
+// file the window would copy, in the language the window reads, and still makes nothing.
+struct NewUserCase {
+    const char* name;
+    std::vector<std::string> folders;   // made before the run
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> language;
+    const char* bundled;
+};
+
+const std::vector<NewUserCase> newUserCases{
+    {"no profile and no data folder, Spanish", {}, {}, {{"LANG", "es_ES.UTF-8"}}, "Reina-Valera 1909.txt"},
+    {"no profile and no data folder, English", {}, {}, {{"LANG", "en_US.UTF-8"}}, "King James Version.txt"},
+    {"a data folder without Verse.txt, with MMDD", {"data/Quillday97"}, {"1225"}, {{"LANG", "es_MX.UTF-8"}},
+     "Reina-Valera 1909.txt"},
+    {"LC_MESSAGES before LANG", {"config"}, {"0229"}, {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "es_ES.UTF-8"}},
+     "Reina-Valera 1909.txt"},
+    {"LANGUAGE's first entry", {}, {"0101"}, {{"LANG", "en_GB.UTF-8"}, {"LANGUAGE", "es:en"}}, "Reina-Valera 1909.txt"},
+    {"C ignores LANGUAGE", {}, {"0101"}, {{"LANG", "C"}, {"LANGUAGE", "es"}}, "King James Version.txt"},
+    {"--check alone", {}, {"--check"}, {{"LANG", "es_ES.UTF-8"}}, "Reina-Valera 1909.txt"},
+};
+
+TEST_F(VerseTool, ForANewUserShowsTheFileTheWindowWouldCopyAndMakesNothing)
+{
+    for (const NewUserCase& c : newUserCases) {
+        for (const char* folder : {"home", "config", "data"})
+            fs::remove_all(m_folder / folder);
+        fs::create_directories(m_folder / "home");
+        for (const std::string& folder : c.folders)
+            fs::create_directories(m_folder / folder);
+        const std::string bundled = QUILLDAY_BUNDLED_VERSES "/" + std::string(c.bundled);
+        m_environment = {{"XDG_CONFIG_HOME", (m_folder / "config").string()},
+                         {"XDG_DATA_HOME", (m_folder / "data").string()},
+                         {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}, {"LANGUAGE", ""}};
+        m_environment.insert(m_environment.end(), c.language.begin(), c.language.end());
+        const auto made = [this] {
+            std::vector<std::string> names = treeOf(m_folder);
+            std::erase_if(names, [this](const std::string& name) { return fs::path(name).parent_path() == m_folder
+                                                                        && name.ends_with(".out") | name.ends_with(".err"); });
+            return names;
+        };
+        const std::vector<std::string> before = made();
+
+        const ToolRun result = run(c.arguments);
+        std::vector<std::string> direct = c.arguments;
+        direct.insert(direct.begin() + (c.arguments == std::vector<std::string>{"--check"} ? 1 : 0), bundled);
+        const ToolRun expected = run(direct);
+
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+        EXPECT_EQ(result.err, "") << c.name;
+        EXPECT_EQ(result.out, expected.out) << c.name;
+        EXPECT_GT(result.out.size(), 20u) << c.name;
+        EXPECT_EQ(made(), before) << c.name << ": the tool made a file or folder";
     }
 }
 

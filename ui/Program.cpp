@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include "core/BundledVerses.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "ui/About.h"
@@ -12,30 +13,54 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <iterator>
 #include <typeinfo>
 
-// The verse file is the user's own copy in the data folder, seeded from the bundled sample, so the
-// editor never works on the read-only installed file and nothing is written into a checkout.
+namespace {
+QString fromName(std::string_view name)
+{
+    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+}
+
+// Copies a bundled file into the data folder under the given name, from the first place that
+// holds it; a file of that name that is there already is left as it is.
+void copyBundled(std::string_view bundled, const QString& copy)
+{
+    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+        return;
+    for (const std::string& folder : BundledVerseFolders(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
+        if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy)) {
+            QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
+            return;
+        }
+    }
+}
+}
+
+// The verse file is the user's own copy in the data folder, seeded from the bundled file in the
+// user's language, so the editor never works on a read-only installed file and nothing is written
+// into a checkout. The bundled translations go beside it when the folder holds none of them: at
+// the first start, and at the first start of a version that brings them. A translation the user
+// deleted later stays deleted; nothing the user has is ever replaced.
 void enterDataFolder()
 {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillday97");
     QDir().mkpath(folder);
-    const QString copy = folder + QStringLiteral("/Verse.txt");
-    if (!QFileInfo::exists(copy)) {
-        const QStringList samples{
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quillday97/Verse.txt"),
-            QStringLiteral(QUILLDAY_SOURCE_DATA "/Verse.txt"),
-        };
-        for (const QString& sample : samples) {
-            if (QFile::copy(sample, copy)) {
-                QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
-                break;
-            }
-        }
+    const QString language = QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part1);
+    copyBundled(UserVerseSource(language.toStdString()).name, folder + QLatin1Char('/') + QLatin1String(DefaultVerseName));
+    const auto inFolder = [&folder](const BundledVerseFile& file) {
+        const QFileInfo copy(folder + QLatin1Char('/') + fromName(file.name));
+        return copy.exists() || copy.isSymLink();
+    };
+    if (std::none_of(std::begin(BundledVerseFiles), std::end(BundledVerseFiles), inFolder)) {
+        for (const BundledVerseFile& file : BundledVerseFiles)
+            copyBundled(file.name, folder + QLatin1Char('/') + fromName(file.name));
     }
     QDir::setCurrent(folder);
 }

@@ -6,7 +6,8 @@
 
 // The steps of the program entry, shared with the start-up benchmark.
 
-// Makes the user's data folder current, seeding its Verse.txt from the bundled sample.
+// Makes the user's data folder current, seeding its Verse.txt and the translations from the
+// bundled files.
 void enterDataFolder();
 // Makes sure the configuration folder exists and points the profile file there.
 void useConfigFolder();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -279,20 +278,6 @@ TEST(VerseCheck, AgreesWithTheLookupOnRandomFiles)
         const std::string file = randomFile(rng);
         expectCheckAgreesWithLookup(file, 1 + rng() % 8, "random file " + std::to_string(i));
     }
-}
-
-TEST(VerseCheck, BundledVerseFileHasNoFinding)
-{
-    const std::string path = QUILLDAY_BUNDLED_VERSE;
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not there yet";
-    std::vector<VerseFinding> findings;
-    const auto summary
-        = CheckVerseFile(path, FileKinds::Regular, [&findings](const VerseFinding& finding) { findings.push_back(finding); });
-    ASSERT_TRUE(summary.has_value());
-    for (const VerseFinding& finding : findings)
-        ADD_FAILURE() << path << ":" << finding.line << ": " << finding.text;
-    EXPECT_EQ(summary->dayCount(), YearDays);
 }
 
 TEST(VerseCheck, FileThatCannotBeOpenedGivesNoSummary)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix, and builds its Debian package and unpacks that, and
-# checks what a desktop needs of each tree: the programs and their manual pages, the sample verse
-# file, the licence and changelog, the launcher and its log-on twin, the icons and the AppStream
+# checks what a desktop needs of each tree: the programs and their manual pages, the bundled verse
+# files and a new user's first start, the licence and changelog, the launcher and its log-on twin, the icons and the AppStream
 # file, and that the desktop's own validators accept them. Debian's lintian checks the package.
 # Usage: check-install.sh BUILD_DIR. Exit 77 (skipped) when a validator is not installed.
 set -eu
@@ -38,10 +38,36 @@ check_programs() {
             fail "$prefix/bin/$program --help prints no usage"
     done
     [ -z "$(ls -A "$home")" ] || fail "--help or --version made files in the home: $(ls -A "$home")"
-    # The sample holds a verse for every day, leap day and year's end included.
-    for key in 0101 0229 1231; do
-        [ -n "$("$prefix/bin/quillday97-verse" "$prefix/share/quillday97/Verse.txt" "$key")" ] ||
-            fail "the Verse.txt in $prefix has no verse for $key"
+    # Each bundled file holds a verse for every day, leap day and year's end included.
+    for name in "King James Version" "World English Bible" "Reina-Valera 1909"; do
+        for key in 0101 0229 1231; do
+            [ -n "$("$prefix/bin/quillday97-verse" "$prefix/share/quillday97/verses/$name.txt" "$key")" ] ||
+                fail "the $name.txt in $prefix has no verse for $key"
+        done
+    done
+    # A new user's tool shows the installed file the window would copy, in the user's language,
+    # and makes nothing; the window's first start then copies the translations and that file.
+    spanish="$prefix/share/quillday97/verses/Reina-Valera 1909.txt"
+    as_new_user() {
+        env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+            HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR="$scratch" LANG=es_ES.UTF-8 "$@"
+    }
+    [ "$(as_new_user "$prefix/bin/quillday97-verse" 1225)" = "$("$prefix/bin/quillday97-verse" "$spanish" 1225)" ] ||
+        fail "$prefix/bin/quillday97-verse does not show a new Spanish user the Reina-Valera"
+    [ -z "$(ls -A "$home")" ] || fail "quillday97-verse made files in a new user's home: $(ls -A "$home")"
+    as_new_user QT_QPA_PLATFORM=offscreen "$prefix/bin/quillday97" >/dev/null 2>&1 &
+    window=$!
+    data=$home/.local/share/Quillday97
+    for _ in $(seq 100); do
+        [ -f "$data/World English Bible.txt" ] && break
+        sleep 0.1
+    done
+    kill "$window" 2>/dev/null || true
+    wait "$window" 2>/dev/null || true
+    cmp -s "$data/Verse.txt" "$spanish" || fail "the first start in $prefix gives a Spanish user no Reina-Valera"
+    for name in "King James Version" "World English Bible" "Reina-Valera 1909"; do
+        cmp -s "$data/$name.txt" "$prefix/share/quillday97/verses/$name.txt" ||
+            fail "the first start in $prefix does not copy $name.txt"
     done
 }
 
@@ -71,7 +97,9 @@ check_tree() {
         bin/quillday97-verse \
         share/man/man1/quillday97.1.gz \
         share/man/man1/quillday97-verse.1.gz \
-        share/quillday97/Verse.txt \
+        "share/quillday97/verses/King James Version.txt" \
+        "share/quillday97/verses/World English Bible.txt" \
+        "share/quillday97/verses/Reina-Valera 1909.txt" \
         share/doc/quillday97/copyright \
         share/doc/quillday97/changelog.gz \
         share/applications/$id.desktop \

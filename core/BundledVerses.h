@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The verse files that come with the program. A start puts them in the user's data folder under
+// these names, and the user's own verse file begins as a copy of the one in the user's language.
+struct BundledVerseFile {
+    std::string_view name;       // where it is installed and in the data folder
+    std::string_view language;   // ISO 639-1 code
+};
+
+inline constexpr BundledVerseFile BundledVerseFiles[] = {
+    {"King James Version.txt", "en"},
+    {"World English Bible.txt", "en"},
+    {"Reina-Valera 1909.txt", "es"},
+};
+
+// The bundled file a new user's verse file is copied from: the first in the given language (an
+// ISO 639-1 code such as "es"), else the first of all, the King James Version.
+const BundledVerseFile& UserVerseSource(std::string_view language);
+
+// The language of the messages as Qt's QLocale::system() takes it from these variables: the first
+// of LC_ALL, LC_MESSAGES and LANG that is set; none, "C" or "POSIX" is no language (""); else the
+// first entry of LANGUAGE, when there is one, wins. The result is the name's language part in
+// lower case ("es" of "es_ES.UTF-8").
+std::string MessagesLanguage(std::string_view lcAll, std::string_view lcMessages, std::string_view lang,
+                             std::string_view language);
+// The same, read from the environment: the terminal tool's view of what the window reads.
+std::string EnvironmentLanguage();
+
+// The folders that may hold the bundled files, in the order they are tried: where they are
+// installed beside the program (programFolder/../share/quillday97/verses), then the source tree,
+// for a program run from its build folder.
+std::vector<std::string> BundledVerseFolders(std::string_view programFolder);
