@@ -7,7 +7,7 @@ need_packages "${build_packages[@]}" desktop-file-utils appstream lintian man-db
 configure_and_build
 # The desktops of the window placement tests: openbox on Xvfb, and headless weston, where the
 # accessibility bus gives the commands and a screenshot shows the window.
-need_packages python3 xvfb openbox x11-utils xdotool weston qt6-wayland dbus-daemon at-spi2-core python3-gi \
+need_packages python3 xvfb openbox x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon at-spi2-core python3-gi \
     gir1.2-atspi-2.0 python3-pil
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

@@ -5,7 +5,8 @@ Usage: places.py x11|wayland PROGRAM [--shots FOLDER]
 
 x11: the program under a real window manager (openbox on Xvfb), driven by keys and clicks as a
 user would: start/exit round trips of the main window and the calendar, normal, maximized, and
-maximized then reopened then restored, each checking the windows' outer bounds (xwininfo plus
+maximized then reopened then restored; moved and resized by the frame, the status bar's size grip,
+the window manager's keys and wmctrl; each checking the windows' outer bounds (xwininfo plus
 _NET_FRAME_EXTENTS) and the profile saved on exit.
 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
@@ -191,7 +192,8 @@ def run_rows(rows, start, root):
 
 # X11 under openbox ---------------------------------------------------------------------------
 
-X11_PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xwininfo": "x11-utils", "xprop": "x11-utils", "xdotool": "xdotool"}
+X11_PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xwininfo": "x11-utils", "xprop": "x11-utils", "xdotool": "xdotool",
+                "wmctrl": "wmctrl"}
 SCREEN = (1280, 800)
 
 # Openbox with every window undecorated and a theme without borders: frames of no size at all.
@@ -277,19 +279,25 @@ class X11Session:
     def visible_windows(self):
         return set(self.run("xdotool", "search", "--onlyvisible", "--pid", self.program.process.pid).split())
 
+    def client(self, window):
+        """The place and size of the window's client area on the screen."""
+        info = self.run("xwininfo", "-id", window)
+        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return Bounds(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                      number("Height"))
+
+    def extents(self, window):
+        """How far the window manager's frame reaches out on the left, right, top and bottom."""
+        extents = re.findall(r"\d+", self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2])
+        return tuple(int(e) for e in extents) if len(extents) == 4 else (0, 0, 0, 0)
+
     def outer(self, window):
         """The outer bounds the window manager gives the window, its client's place and size plus its
         frame, and the height of the frame's top."""
-        info = self.run("xwininfo", "-id", window)
-        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
-        extents = re.findall(r"\d+", self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2])
-        left, right, top, bottom = (int(e) for e in extents) if len(extents) == 4 else (0, 0, 0, 0)
-        bounds = Bounds(
-            number("Absolute upper-left X") - left,
-            number("Absolute upper-left Y") - top,
-            number("Width") + left + right,
-            number("Height") + top + bottom,
-        )
+        client = self.client(window)
+        left, right, top, bottom = self.extents(window)
+        bounds = Bounds(client.left - left, client.top - top, client.width + left + right,
+                        client.height + top + bottom)
         return bounds, top
 
     def maximized(self, window):
@@ -396,6 +404,35 @@ class X11Session:
         self.drag((bounds.left + bounds.width - 12, bounds.top + bounds.height - 12), dx, dy, 3, "alt")
         self.resting(window)
 
+    def resize_by_grip(self, window, dx, dy):
+        """A drag of the size grip at the bottom right corner of the status bar: Qt, not the window
+        manager, resizes the window."""
+        client = self.client(window)
+        self.drag((client.left + client.width - 3, client.top + client.height - 3), dx, dy, 1)
+        self.resting(window)
+
+    def by_keys(self, window, item, keys):
+        """Openbox's window menu (Alt+Space), its Move or Resize item by its letter, then the arrow
+        keys and Return. Each arrow moves 8 pixels; the first arrow of a resize only picks the edge
+        that the others move."""
+        on_screen = lambda: set(self.run("xdotool", "search", "--onlyvisible", "--maxdepth", 1, "--name", "").split())
+        self.activate(window)
+        before = on_screen()
+        self.run("xdotool", "key", "alt+space")
+        wait_for("the window menu", lambda: on_screen() - before, timeout=3)
+        self.run("xdotool", "key", {"move": "m", "resize": "z"}[item])
+        time.sleep(0.3)
+        self.run("xdotool", "key", "--delay", 100, *keys, "Return")
+        self.resting(window)
+
+    def place_by_wmctrl(self, window, bounds):
+        """What a pager or a user's script does: wmctrl asks the window manager for outer bounds (the
+        frame's top left corner, gravity 1, and the client's size)."""
+        left, right, top, bottom = self.extents(window)
+        self.run("wmctrl", "-i", "-r", window, "-e",
+                 f"1,{bounds.left},{bounds.top},{bounds.width - left - right},{bounds.height - top - bottom}")
+        self.resting(window)
+
     def exit(self):
         self.choose("f", "x")
         self.program.ended()
@@ -455,6 +492,22 @@ def resize_calendar(dx, dy):
     return lambda s: s.resize_by_corner(s.calendar(), dx, dy)
 
 
+def resize_main_by_grip(dx, dy):
+    return lambda s: s.resize_by_grip(s.main, dx, dy)
+
+
+def by_keys(item, *keys):
+    return lambda s: s.by_keys(s.main, item, keys)
+
+
+def main_by_wmctrl(*bounds):
+    return lambda s: s.place_by_wmctrl(s.main, Bounds(*bounds))
+
+
+def calendar_by_wmctrl(*bounds):
+    return lambda s: s.place_by_wmctrl(s.calendar(), Bounds(*bounds))
+
+
 def move_main(dx, dy):
     return lambda s: s.move_by_title(s.main, dx, dy)
 
@@ -475,6 +528,18 @@ X11_ROWS = [
     Row("main window moved and resized by its user", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), move_main(50, 40), resize_main(40, 30), main_at(350, 240, 680, 290)],
         normal(350, 240, 680, 290), normal(*CALENDAR)),
+    Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
+        normal(*CALENDAR)),
+    Row("main window moved and resized by the window manager's keys", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), by_keys("move", *["Right"] * 5, *["Down"] * 3), main_at(340, 224, 640, 260),
+         by_keys("resize", *["Right"] * 5, *["Down"] * 3), main_at(340, 224, 672, 276)],
+        normal(340, 224, 672, 276), normal(*CALENDAR)),
+    Row("main window and calendar placed by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), main_by_wmctrl(100, 120, 700, 320), main_at(100, 120, 700, 320),
+         calendar_opens_at(*CALENDAR), calendar_by_wmctrl(420, 300, 500, 340), calendar_at(420, 300, 500, 340),
+         close_calendar, calendar_opens_at(420, 300, 500, 340), close_calendar],
+        normal(100, 120, 700, 320), normal(420, 300, 500, 340)),
     Row("main window minimized, then restored", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), minimize_and_restore_main, main_at(*MAIN)], normal(*MAIN), normal(*CALENDAR)),
     Row("calendar normal, closed and reopened", normal(*MAIN), normal(*CALENDAR),
