@@ -3,7 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The validators of the installed tree and the package (lintian, man, cpack's dpkg-shlibdeps) and
 # the private session buses of the single-copy tests.
-need_packages "${build_packages[@]}" desktop-file-utils appstream lintian man-db dpkg-dev dbus-daemon
+need_packages "${build_packages[@]}" desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev dbus-daemon
 configure_and_build
 # The desktops of the window placement tests: openbox on Xvfb, and headless weston, where the
 # accessibility bus gives the commands and a screenshot shows the window.

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 
 TfrmOptions* frmOptions = nullptr;
@@ -269,7 +270,14 @@ void TfrmOptions::createLogOnControl()
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setAccessibleName(CheckBox2->text());
     CheckBox2->setGeometry(designRect(266, 76, 151, 17));
-    connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
+    // Toggled, not clicked: a screen reader's toggle action changes the box without a click.
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
+}
+
+void TfrmOptions::showLogOnState()
+{
+    const QSignalBlocker quiet(CheckBox2);
+    CheckBox2->setChecked(FindStartAtLogOn(logOnFolders()));
 }
 
 void TfrmOptions::orderTabs()
@@ -308,7 +316,7 @@ void TfrmOptions::done(int result)
 void TfrmOptions::FormActivate()
 {
     CheckBox1->setChecked(AppSettings.SaveOnExit);
-    CheckBox2->setChecked(FindStartAtLogOn(logOnFolders()));
+    showLogOnState();
     Panel1->setColor(AppSettings.MainColor);
     Panel2->setColor(AppSettings.EditorColor);
     copyFont(*textEditor().RichEdit1, *Panel2);
@@ -358,7 +366,7 @@ void TfrmOptions::Button1Click()
 // Whether the change is made or fails, the box shows what the autostart folder then holds.
 void TfrmOptions::CheckBox2Click()
 {
-    const auto showFound = qScopeGuard([this] { CheckBox2->setChecked(FindStartAtLogOn(logOnFolders())); });
+    const auto showFound = qScopeGuard([this] { showLogOnState(); });
     startAtLogOn(CheckBox2->isChecked());
 }
 

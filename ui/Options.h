@@ -53,6 +53,8 @@ private:
     void createColorBoxes();
     void createSaveControls();
     void createLogOnControl();
+    // The box shows whether the program starts at the next log-on, as the autostart folders say.
+    void showLogOnState();
     void orderTabs();
     QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
     void describeSamples();

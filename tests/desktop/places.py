@@ -254,9 +254,9 @@ class Desktop:
 class X11Session:
     """The program on the desktop, and what a user does to its windows there."""
 
-    def __init__(self, desktop, program, folders, shots):
+    def __init__(self, desktop, program, folders, shots, **env):
         self.desktop = desktop
-        self.program = Program(program, folders, folders.environment(**desktop.env(QT_QPA_PLATFORM="xcb")))
+        self.program = Program(program, folders, folders.environment(**desktop.env(QT_QPA_PLATFORM="xcb", **env)))
         self.shots = shots and os.path.join(shots, os.path.basename(folders.top))
         self.checks = 0
         try:
@@ -611,6 +611,37 @@ def wayland_missing():
     return absent
 
 
+class SessionBus:
+    """A session bus of its own, and on it the accessibility bus that the programs and this script
+    share."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise Failure("the session bus did not start")
+        # The accessibility library reads the bus's address from the environment when it loads.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+
+    def close(self):
+        stop(self.process)
+
+
+def program_on_bus(name="quillday97"):
+    """The program's root in the accessibility tree, once it is there."""
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    desktop = Atspi.get_desktop(0)
+    apps = lambda: (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
+    return wait_for("the program on the accessibility bus",
+                    lambda: next((a for a in apps() if a and a.get_name() == name), None))
+
+
 class Compositor:
     """Headless weston on a plain background without a panel, and a session bus for the
     accessibility bus that the programs and this script share."""
@@ -635,16 +666,11 @@ class Compositor:
         self.bus = None
         try:
             wait_for("weston to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)))
-            self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            self.bus_address = self.bus.stdout.readline().strip()
-            if not self.bus_address:
-                raise Failure("the session bus did not start")
+            self.bus = SessionBus(env)
         except Failure:
             self.close()
             raise
-        # The accessibility library reads the bus's address from the environment when it loads.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.bus_address = self.bus.address
 
     def env(self, **extra):
         return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, **extra}
@@ -659,7 +685,7 @@ class Compositor:
 
     def close(self):
         if self.bus:
-            stop(self.bus)
+            self.bus.close()
         stop(self.weston)
 
 
@@ -715,16 +741,7 @@ class WaylandSession:
                         os.path.join(self.shots, os.path.basename(self.folders.top) + ".png"))
 
     def exit(self):
-        import gi
-
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi
-
-        desktop = Atspi.get_desktop(0)
-        apps = lambda: (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
-        app = wait_for("the program on the accessibility bus",
-                       lambda: next((a for a in apps() if a and a.get_name() == "quillday97"), None))
-        item = accessible(app, "menu item", "Exit")
+        item = accessible(program_on_bus(), "menu item", "Exit")
         if not item:
             raise Failure("the accessibility bus shows no Exit item")
         item.do_action(0)

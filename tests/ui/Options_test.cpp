@@ -591,7 +591,9 @@ TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
     ASSERT_TRUE(QDir(system.path()).mkdir(QStringLiteral("autostart")));
     system.write(QStringLiteral("autostart/org.quillday.quillday97.desktop"), entry(false));
     EXPECT_TRUE(reopen());
-    QTest::mouseClick(frmOptions->CheckBox2, Qt::LeftButton);
+    // As a screen reader toggles it, without a click.
+    QAccessible::queryAccessibleInterface(frmOptions->CheckBox2)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(userEntry(), entry(true));
     EXPECT_FALSE(reopen());
     QFile::remove(user);
