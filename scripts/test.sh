@@ -8,10 +8,11 @@ need_packages "${build_packages[@]}" libgtest-dev desktop-file-utils libglib2.0-
     file dbus-daemon git
 # The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.
 configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
-# The desktops of the window placement tests: openbox on Xvfb, and headless weston, where the
-# accessibility bus gives the commands and a screenshot shows the window.
-need_packages python3 xvfb openbox x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon at-spi2-core python3-gi \
-    gir1.2-atspi-2.0 python3-pil
+# The desktops of the window placement tests: openbox, and GNOME's, KDE's and Xfce's window
+# managers, on Xvfb, and headless weston, where the accessibility bus gives the commands and a
+# screenshot shows the window.
+need_packages python3 xvfb openbox mutter kwin-x11 xfwm4 x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon \
+    at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
 echo "Running the tests"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs"

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Windows keep their place on real desktops.
 
-Usage: places.py x11|wayland PROGRAM [--shots FOLDER]
+Usage: places.py x11|x11-managers|wayland PROGRAM [--shots FOLDER]
 
 x11: the program under a real window manager (openbox on Xvfb), driven by keys and clicks as a
 user would: start/exit round trips of the main window and the calendar, normal, maximized, and
 maximized then reopened then restored; moved and resized by the frame, the status bar's size grip,
 the window manager's keys and wmctrl; each checking the windows' outer bounds (xwininfo plus
 _NET_FRAME_EXTENTS) and the profile saved on exit.
+
+x11-managers: a few of those rows (the size grip, wmctrl's place and maximize) under each of the
+window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 and xfwm4 on Xvfb.
 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
 windows nor tells it where they are. A screenshot shows the window and its size; the Exit
@@ -205,11 +208,21 @@ NO_FRAMES = """<?xml version="1.0" encoding="UTF-8"?>
 """
 THEME = "/usr/share/themes/Clearlooks/openbox-3/themerc"
 
+# The window managers of GNOME, KDE and Xfce as Debian ships them, which run on Xvfb too; mutter
+# and kwin need a session bus.
+MANAGERS = {
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "mutter": ["mutter", "--x11", "--replace"],
+    "kwin_x11": ["kwin_x11", "--replace"],
+}
+MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11"}
+
 
 class Desktop:
-    """Xvfb with openbox, on a display number of the server's own choosing."""
+    """Xvfb with a window manager (openbox unless another is named), on a display number of the
+    server's own choosing."""
 
-    def __init__(self, root, frameless=False):
+    def __init__(self, root, frameless=False, manager="openbox"):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
@@ -222,7 +235,18 @@ class Desktop:
         if not number:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
+        self.bus = None
         command, env = ["openbox"], self.env()
+        if manager != "openbox":
+            home = os.path.join(root, f"{manager}-{number}")
+            os.makedirs(home, mode=0o700)
+            try:
+                self.bus = SessionBus(base_environment(HOME=home))
+            except Failure:
+                self.close()
+                raise
+            command = MANAGERS[manager]
+            env.update(HOME=home, XDG_RUNTIME_DIR=home, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         if frameless:
             themes = os.path.join(root, f"openbox-{number}")
             os.makedirs(os.path.join(themes, "themes/Frameless/openbox-3"))
@@ -232,10 +256,10 @@ class Desktop:
                 f.write(NO_FRAMES)
             command += ["--config-file", os.path.join(themes, "rc.xml")]
             env["XDG_DATA_HOME"] = themes
-        self.openbox = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.manager = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_for("openbox to manage the screen",
-                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+            wait_for(f"{manager} to manage the screen",
+                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), timeout=30)
         except Failure:
             self.close()
             raise
@@ -247,7 +271,10 @@ class Desktop:
         return subprocess.run(command, env=self.env(), capture_output=True, text=True).stdout
 
     def close(self):
-        stop(self.openbox)
+        if hasattr(self, "manager"):
+            stop(self.manager)
+        if self.bus:
+            self.bus.close()
         stop(self.xvfb)
 
 
@@ -425,6 +452,17 @@ class X11Session:
         self.run("xdotool", "key", "--delay", 100, *keys, "Return")
         self.resting(window)
 
+    def close_by_wmctrl(self, window):
+        """The close a pager asks of the window manager (kwin_x11 alone on a screen has no Alt+F4)."""
+        self.run("wmctrl", "-i", "-c", window)
+        wait_for("the window to close", lambda: window not in self.visible_windows())
+
+    def toggle_by_wmctrl(self, window):
+        """Maximize or restore as a pager or a script asks the window manager for it."""
+        was = self.maximized(window)
+        self.run("wmctrl", "-i", "-r", window, "-b", "toggle,maximized_vert,maximized_horz")
+        wait_for("the window manager to maximize or restore", lambda: self.maximized(window) != was)
+
     def place_by_wmctrl(self, window, bounds):
         """What a pager or a user's script does: wmctrl asks the window manager for outer bounds (the
         frame's top left corner, gravity 1, and the client's size)."""
@@ -570,6 +608,31 @@ X11_ROWS = [
 ]
 
 
+def toggle_main_by_wmctrl(s):
+    s.toggle_by_wmctrl(s.main)
+
+
+def close_calendar_by_wmctrl(s):
+    s.close_by_wmctrl(s.calendar())
+
+
+# What every window manager must keep: the user's sizes and places, by the size grip and by the
+# window manager itself, and the normal bounds across a maximize.
+MANAGER_ROWS = [
+    Row("main window normal, calendar opened", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN), normal(*CALENDAR)),
+    Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
+        normal(*CALENDAR)),
+    Row("main window placed by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), main_by_wmctrl(100, 120, 700, 320), main_at(100, 120, 700, 320)],
+        normal(100, 120, 700, 320), normal(*CALENDAR)),
+    Row("main window maximized and restored by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), toggle_main_by_wmctrl, main_maximized, toggle_main_by_wmctrl, main_at(*MAIN)],
+        normal(*MAIN), normal(*CALENDAR)),
+]
+
+
 def run_x11(program, root, shots):
     desktops = {}
 
@@ -583,6 +646,23 @@ def run_x11(program, root, shots):
     finally:
         for desktop in desktops.values():
             desktop.close()
+
+
+def run_x11_managers(program, root, shots):
+    """The manager rows under each of GNOME's, KDE's and Xfce's window managers that is installed."""
+    failures = []
+    absent = [package for manager, package in MANAGER_PACKAGES.items() if not shutil.which(manager)]
+    if absent:
+        print(f"skipped: the window managers of the Debian packages {' '.join(absent)}, not installed")
+    for manager in (m for m in MANAGERS if shutil.which(m)):
+        print(f"under {manager}:")
+        desktop = Desktop(root, manager=manager)
+        try:
+            failures += run_rows(MANAGER_ROWS, lambda row, folders: X11Session(desktop, program, folders, shots),
+                                 os.path.join(root, manager))
+        finally:
+            desktop.close()
+    return failures
 
 
 # Wayland on headless weston ------------------------------------------------------------------
@@ -776,23 +856,26 @@ def run_wayland(program, root, shots):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("x11", "wayland"):
+    runs = {"x11": run_x11, "x11-managers": run_x11_managers, "wayland": run_wayland}
+    if len(argv) < 3 or argv[1] not in runs:
         print(__doc__)
         return 2
     mode, program = argv[1], os.path.abspath(argv[2])
     shots = os.path.abspath(argv[argv.index("--shots") + 1]) if "--shots" in argv else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    if mode == "x11":
-        absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
-    else:
+    if mode == "wayland":
         absent = wayland_missing()
+    else:
+        absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
+    if mode == "x11-managers" and not any(shutil.which(manager) for manager in MANAGERS):
+        absent += MANAGER_PACKAGES.values()
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(sorted(set(absent)))}")
         return SKIPPED
     with tempfile.TemporaryDirectory(prefix="quillday-places-") as root:
         try:
-            failures = (run_x11 if mode == "x11" else run_wayland)(program, root, shots)
+            failures = runs[mode](program, root, shots)
         except Failure as failure:
             print(f"FAIL: {failure}")
             return 1
