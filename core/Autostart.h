@@ -36,5 +36,6 @@ bool FindStartAtLogOn(const LogOnFolders& folders);
 
 // On, writes the user's entry (making its folder as needed). Off, removes it, or where a
 // system-wide entry would start the program, writes the hidden entry in its place. Throws
-// Exception with "Cannot create file %s" or "Cannot delete file %s", and then nothing has changed.
+// Exception with "Cannot create file %s" or "Cannot delete file %s", and then the entry is as it
+// was.
 void SetStartAtLogOn(const LogOnFolders& folders, bool on, std::string_view launcher, std::string_view program);

@@ -13,6 +13,11 @@ configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
 # screenshot shows the window.
 need_packages python3 xvfb openbox mutter kwin-x11 xfwm4 x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon \
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
-echo "Running the tests"
+echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs" >logs/tests.log 2>&1 || status=$?
+# A test that passes is a name in the log; what is left is for the user: the output of each test
+# that failed, the tests that were skipped and the summary.
+grep -vE '^Test project |^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^$' logs/tests.log || true
+exit "$status"
