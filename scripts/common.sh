@@ -1,25 +1,50 @@
-# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# Shared by run.sh, test.sh and package.sh: install what is missing, then configure and build. Each
+# step says what it does in one line; its output goes to a log in build/logs/, shown whole when the
+# step fails.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${QUILLDAY_BUILD_DIR:-$top/build}"
+jobs="${QUILLDAY_JOBS:-$(nproc)}"
+
+# step LOG TEXT COMMAND...: runs COMMAND with its output in build/logs/LOG.log.
+step() {
+    local log="$build/logs/$1.log" text=$2
+    shift 2
+    echo "$text"
+    mkdir -p "$build/logs"
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Failed: $text (the output above is in $log)" >&2
+        exit 1
+    fi
+}
 
 need_packages() {
-    local missing=()
+    local missing=() package
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        # sudo asks for the password here, where the user sees the question.
+        if ! command -v sudo >/dev/null || ! sudo -v; then
+            echo "To install the Debian packages ${missing[*]}, run this as root, or install sudo" \
+                "(apt-get install sudo, as root) and run it as a user allowed to use it." >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    # sudo clears the environment, so the setting goes on apt-get's own command line.
+    step packages "Installing the Debian packages ${missing[*]}" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        sh -c 'apt-get update && apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "$@"' \
+        apt "${missing[@]}"
 }
 
-build_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+build_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 
 configure_and_build() {
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$build" -j "$(nproc)"
+    step configure "Configuring in $build" cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    step build "Building ($jobs jobs at once)" cmake --build "$build" -j "$jobs"
 }

@@ -3,4 +3,5 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 need_packages "${build_packages[@]}"
 configure_and_build -DQUILLDAY_BUILD_TESTS=OFF -DQUILLDAY_BUILD_BENCH=OFF
+echo "Starting $build/ui/quillday97"
 exec "$build/ui/quillday97"

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Builds Quillday97 with its tests and runs them all.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# The validators of the installed tree and the package (lintian, man, cpack's dpkg-shlibdeps) and
-# the private session buses of the single-copy tests.
-need_packages "${build_packages[@]}" desktop-file-utils appstream lintian man-db dpkg-dev dbus-daemon
+# GoogleTest; the validators of the installed tree and the package (lintian, man, cpack's
+# dpkg-shlibdeps and file); GLib's reader of desktop entries (gio); the private session buses of the
+# single-copy tests.
+need_packages "${build_packages[@]}" libgtest-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
+    file dbus-daemon git
 # The tests of saves on a shared computer: other accounts, access lists and extended attributes.
 need_packages passwd acl attr
-configure_and_build
-# The desktops of the window placement tests: openbox on Xvfb, and headless weston, where the
-# accessibility bus gives the commands and a screenshot shows the window.
-need_packages python3 xvfb openbox x11-utils xdotool weston qt6-wayland dbus-daemon at-spi2-core python3-gi \
-    gir1.2-atspi-2.0 python3-pil
+# The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.
+configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
+# The desktops of the window placement tests: openbox, and GNOME's, KDE's and Xfce's window
+# managers, on Xvfb, and headless weston, where the accessibility bus gives the commands and a
+# screenshot shows the window.
+need_packages python3 xvfb openbox mutter kwin-x11 xfwm4 x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon \
+    at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
+echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs" >logs/tests.log 2>&1 || status=$?
+# A test that passes is a name in the log; what is left is for the user: the output of each test
+# that failed, the tests that were skipped and the summary.
+grep -vE '^Test project |^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^$' logs/tests.log || true
+exit "$status"

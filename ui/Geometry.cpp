@@ -48,8 +48,9 @@ bool platformTellsPositions()
 // The program's own hold on a window's normal bounds. The window is placed at them whenever it is
 // shown or comes back to the normal state, and again while its frame is not the one its client
 // size was worked out for. Once it has rested a moment in the normal state, where it stands is
-// where its user has put it. The moment is there because a window manager resizes a window it
-// maximizes before it says that the window is maximized.
+// where its user has put it, whoever moved it: the window manager's frame, keys and tools, or Qt
+// itself for the status bar's size grip. The moment is there because a window manager resizes a
+// window it maximizes before it says that the window is maximized.
 class NormalPlacement : public QObject {
 public:
     explicit NormalPlacement(QWidget* window)
@@ -93,8 +94,7 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (event->spontaneous())
-                m_settling.start();
+            m_settling.start();
             break;
         case QEvent::Close:
             // The last move before a close counts even if the window had no time to rest.

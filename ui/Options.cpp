@@ -1,5 +1,6 @@
 #include "ui/Options.h"
 
+#include "core/Autostart.h"
 #include "core/Colors.h"
 #include "core/Verse.h"
 #include "ui/Dialogs.h"
@@ -14,12 +15,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 
 TfrmOptions* frmOptions = nullptr;
 
@@ -103,6 +109,27 @@ void describeSample(TPanel& sample, const QString& display)
     sample.setAccessibleDescription(display + QStringLiteral(": ") + words.join(QStringLiteral(", ")));
 }
 
+// The autostart folders: the user's in the configuration folder that also holds the profile, and
+// the system's after it.
+LogOnFolders logOnFolders()
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    LogOnFolders folders{QFile::encodeName(user + QStringLiteral("/autostart")).toStdString(), {}};
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        if (folder != user)
+            folders.system.push_back(QFile::encodeName(folder + QStringLiteral("/autostart")).toStdString());
+    return folders;
+}
+
+// The entry starts the program file that runs now: the installed one, or a build's own.
+void startAtLogOn(bool on)
+{
+    QFile launcher(QStringLiteral(":/org.quillday.quillday97.desktop"));
+    launcher.open(QIODevice::ReadOnly);
+    SetStartAtLogOn(logOnFolders(), on, launcher.readAll().toStdString(),
+                    QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
 // The chooser's outcome is not consulted: after a cancel it holds the font it was given. Its style
 // shows in the sample only.
 void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string& face, int& size, TColor& color)
@@ -140,6 +167,7 @@ TfrmOptions::TfrmOptions()
     createFontButtons();
     createColorBoxes();
     createSaveControls();
+    createLogOnControl();
     orderTabs();
     Button1->setFocus();
 }
@@ -234,9 +262,27 @@ void TfrmOptions::createSaveControls()
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 }
 
+// The box takes effect at once, as the colours and fonts do: the autostart folder is the record of
+// its state.
+void TfrmOptions::createLogOnControl()
+{
+    CheckBox2 = new QCheckBox(QStringLiteral("Start At Log-On"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setAccessibleName(CheckBox2->text());
+    CheckBox2->setGeometry(designRect(266, 76, 151, 17));
+    // Toggled, not clicked: a screen reader's toggle action changes the box without a click.
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
+}
+
+void TfrmOptions::showLogOnState()
+{
+    const QSignalBlocker quiet(CheckBox2);
+    CheckBox2->setChecked(FindStartAtLogOn(logOnFolders()));
+}
+
 void TfrmOptions::orderTabs()
 {
-    QWidget* const order[] = {Button1, CheckBox1, Button3, ComboBox1, ComboBox2, Button2, Button4};
+    QWidget* const order[] = {Button1, CheckBox1, CheckBox2, Button3, ComboBox1, ComboBox2, Button2, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -270,6 +316,7 @@ void TfrmOptions::done(int result)
 void TfrmOptions::FormActivate()
 {
     CheckBox1->setChecked(AppSettings.SaveOnExit);
+    showLogOnState();
     Panel1->setColor(AppSettings.MainColor);
     Panel2->setColor(AppSettings.EditorColor);
     copyFont(*textEditor().RichEdit1, *Panel2);
@@ -314,6 +361,13 @@ void TfrmOptions::Button3Click()
 void TfrmOptions::Button1Click()
 {
     accept();
+}
+
+// Whether the change is made or fails, the box shows what the autostart folder then holds.
+void TfrmOptions::CheckBox2Click()
+{
+    const auto showFound = qScopeGuard([this] { showLogOnState(); });
+    startAtLogOn(CheckBox2->isChecked());
 }
 
 void TfrmOptions::FormClose()

@@ -25,6 +25,7 @@ public:
     QComboBox* ComboBox2 = nullptr;
     TBevel* Bevel3 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
     QPushButton* Button3 = nullptr;
     TBevel* Bevel2 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -36,6 +37,7 @@ public:
     void Button4Click();
     void Button3Click();
     void Button1Click();
+    void CheckBox2Click();
     void FormClose();
 
     // Every way of closing (OK, the close button, Esc) ends here.
@@ -50,6 +52,9 @@ private:
     void createFontButtons();
     void createColorBoxes();
     void createSaveControls();
+    void createLogOnControl();
+    // The box shows whether the program starts at the next log-on, as the autostart folders say.
+    void showLogOnState();
     void orderTabs();
     QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
     void describeSamples();

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Windows keep their place on real desktops.
 
-Usage: places.py x11|wayland PROGRAM [--shots FOLDER]
+Usage: places.py x11|x11-managers|wayland PROGRAM [--shots FOLDER]
 
 x11: the program under a real window manager (openbox on Xvfb), driven by keys and clicks as a
 user would: start/exit round trips of the main window and the calendar, normal, maximized, and
-maximized then reopened then restored, each checking the windows' outer bounds (xwininfo plus
+maximized then reopened then restored; moved and resized by the frame, the status bar's size grip,
+the window manager's keys and wmctrl; each checking the windows' outer bounds (xwininfo plus
 _NET_FRAME_EXTENTS) and the profile saved on exit.
+
+x11-managers: a few of those rows (the size grip, wmctrl's place and maximize) under each of the
+window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 and xfwm4 on Xvfb.
 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
 windows nor tells it where they are. A screenshot shows the window and its size; the Exit
@@ -191,7 +195,8 @@ def run_rows(rows, start, root):
 
 # X11 under openbox ---------------------------------------------------------------------------
 
-X11_PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xwininfo": "x11-utils", "xprop": "x11-utils", "xdotool": "xdotool"}
+X11_PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xwininfo": "x11-utils", "xprop": "x11-utils", "xdotool": "xdotool",
+                "wmctrl": "wmctrl"}
 SCREEN = (1280, 800)
 
 # Openbox with every window undecorated and a theme without borders: frames of no size at all.
@@ -203,11 +208,21 @@ NO_FRAMES = """<?xml version="1.0" encoding="UTF-8"?>
 """
 THEME = "/usr/share/themes/Clearlooks/openbox-3/themerc"
 
+# The window managers of GNOME, KDE and Xfce as Debian ships them, which run on Xvfb too; mutter
+# and kwin need a session bus.
+MANAGERS = {
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "mutter": ["mutter", "--x11", "--replace"],
+    "kwin_x11": ["kwin_x11", "--replace"],
+}
+MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11"}
+
 
 class Desktop:
-    """Xvfb with openbox, on a display number of the server's own choosing."""
+    """Xvfb with a window manager (openbox unless another is named), on a display number of the
+    server's own choosing."""
 
-    def __init__(self, root, frameless=False):
+    def __init__(self, root, frameless=False, manager="openbox"):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
@@ -220,7 +235,18 @@ class Desktop:
         if not number:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
+        self.bus = None
         command, env = ["openbox"], self.env()
+        if manager != "openbox":
+            home = os.path.join(root, f"{manager}-{number}")
+            os.makedirs(home, mode=0o700)
+            try:
+                self.bus = SessionBus(base_environment(HOME=home))
+            except Failure:
+                self.close()
+                raise
+            command = MANAGERS[manager]
+            env.update(HOME=home, XDG_RUNTIME_DIR=home, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         if frameless:
             themes = os.path.join(root, f"openbox-{number}")
             os.makedirs(os.path.join(themes, "themes/Frameless/openbox-3"))
@@ -230,10 +256,10 @@ class Desktop:
                 f.write(NO_FRAMES)
             command += ["--config-file", os.path.join(themes, "rc.xml")]
             env["XDG_DATA_HOME"] = themes
-        self.openbox = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.manager = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_for("openbox to manage the screen",
-                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+            wait_for(f"{manager} to manage the screen",
+                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), timeout=30)
         except Failure:
             self.close()
             raise
@@ -245,16 +271,19 @@ class Desktop:
         return subprocess.run(command, env=self.env(), capture_output=True, text=True).stdout
 
     def close(self):
-        stop(self.openbox)
+        if hasattr(self, "manager"):
+            stop(self.manager)
+        if self.bus:
+            self.bus.close()
         stop(self.xvfb)
 
 
 class X11Session:
     """The program on the desktop, and what a user does to its windows there."""
 
-    def __init__(self, desktop, program, folders, shots):
+    def __init__(self, desktop, program, folders, shots, **env):
         self.desktop = desktop
-        self.program = Program(program, folders, folders.environment(**desktop.env(QT_QPA_PLATFORM="xcb")))
+        self.program = Program(program, folders, folders.environment(**desktop.env(QT_QPA_PLATFORM="xcb", **env)))
         self.shots = shots and os.path.join(shots, os.path.basename(folders.top))
         self.checks = 0
         try:
@@ -277,19 +306,25 @@ class X11Session:
     def visible_windows(self):
         return set(self.run("xdotool", "search", "--onlyvisible", "--pid", self.program.process.pid).split())
 
+    def client(self, window):
+        """The place and size of the window's client area on the screen."""
+        info = self.run("xwininfo", "-id", window)
+        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return Bounds(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                      number("Height"))
+
+    def extents(self, window):
+        """How far the window manager's frame reaches out on the left, right, top and bottom."""
+        extents = re.findall(r"\d+", self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2])
+        return tuple(int(e) for e in extents) if len(extents) == 4 else (0, 0, 0, 0)
+
     def outer(self, window):
         """The outer bounds the window manager gives the window, its client's place and size plus its
         frame, and the height of the frame's top."""
-        info = self.run("xwininfo", "-id", window)
-        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
-        extents = re.findall(r"\d+", self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2])
-        left, right, top, bottom = (int(e) for e in extents) if len(extents) == 4 else (0, 0, 0, 0)
-        bounds = Bounds(
-            number("Absolute upper-left X") - left,
-            number("Absolute upper-left Y") - top,
-            number("Width") + left + right,
-            number("Height") + top + bottom,
-        )
+        client = self.client(window)
+        left, right, top, bottom = self.extents(window)
+        bounds = Bounds(client.left - left, client.top - top, client.width + left + right,
+                        client.height + top + bottom)
         return bounds, top
 
     def maximized(self, window):
@@ -396,6 +431,46 @@ class X11Session:
         self.drag((bounds.left + bounds.width - 12, bounds.top + bounds.height - 12), dx, dy, 3, "alt")
         self.resting(window)
 
+    def resize_by_grip(self, window, dx, dy):
+        """A drag of the size grip at the bottom right corner of the status bar: Qt, not the window
+        manager, resizes the window."""
+        client = self.client(window)
+        self.drag((client.left + client.width - 3, client.top + client.height - 3), dx, dy, 1)
+        self.resting(window)
+
+    def by_keys(self, window, item, keys):
+        """Openbox's window menu (Alt+Space), its Move or Resize item by its letter, then the arrow
+        keys and Return. Each arrow moves 8 pixels; the first arrow of a resize only picks the edge
+        that the others move."""
+        on_screen = lambda: set(self.run("xdotool", "search", "--onlyvisible", "--maxdepth", 1, "--name", "").split())
+        self.activate(window)
+        before = on_screen()
+        self.run("xdotool", "key", "alt+space")
+        wait_for("the window menu", lambda: on_screen() - before, timeout=3)
+        self.run("xdotool", "key", {"move": "m", "resize": "z"}[item])
+        time.sleep(0.3)
+        self.run("xdotool", "key", "--delay", 100, *keys, "Return")
+        self.resting(window)
+
+    def close_by_wmctrl(self, window):
+        """The close a pager asks of the window manager (kwin_x11 alone on a screen has no Alt+F4)."""
+        self.run("wmctrl", "-i", "-c", window)
+        wait_for("the window to close", lambda: window not in self.visible_windows())
+
+    def toggle_by_wmctrl(self, window):
+        """Maximize or restore as a pager or a script asks the window manager for it."""
+        was = self.maximized(window)
+        self.run("wmctrl", "-i", "-r", window, "-b", "toggle,maximized_vert,maximized_horz")
+        wait_for("the window manager to maximize or restore", lambda: self.maximized(window) != was)
+
+    def place_by_wmctrl(self, window, bounds):
+        """What a pager or a user's script does: wmctrl asks the window manager for outer bounds (the
+        frame's top left corner, gravity 1, and the client's size)."""
+        left, right, top, bottom = self.extents(window)
+        self.run("wmctrl", "-i", "-r", window, "-e",
+                 f"1,{bounds.left},{bounds.top},{bounds.width - left - right},{bounds.height - top - bottom}")
+        self.resting(window)
+
     def exit(self):
         self.choose("f", "x")
         self.program.ended()
@@ -455,6 +530,22 @@ def resize_calendar(dx, dy):
     return lambda s: s.resize_by_corner(s.calendar(), dx, dy)
 
 
+def resize_main_by_grip(dx, dy):
+    return lambda s: s.resize_by_grip(s.main, dx, dy)
+
+
+def by_keys(item, *keys):
+    return lambda s: s.by_keys(s.main, item, keys)
+
+
+def main_by_wmctrl(*bounds):
+    return lambda s: s.place_by_wmctrl(s.main, Bounds(*bounds))
+
+
+def calendar_by_wmctrl(*bounds):
+    return lambda s: s.place_by_wmctrl(s.calendar(), Bounds(*bounds))
+
+
 def move_main(dx, dy):
     return lambda s: s.move_by_title(s.main, dx, dy)
 
@@ -475,6 +566,18 @@ X11_ROWS = [
     Row("main window moved and resized by its user", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), move_main(50, 40), resize_main(40, 30), main_at(350, 240, 680, 290)],
         normal(350, 240, 680, 290), normal(*CALENDAR)),
+    Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
+        normal(*CALENDAR)),
+    Row("main window moved and resized by the window manager's keys", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), by_keys("move", *["Right"] * 5, *["Down"] * 3), main_at(340, 224, 640, 260),
+         by_keys("resize", *["Right"] * 5, *["Down"] * 3), main_at(340, 224, 672, 276)],
+        normal(340, 224, 672, 276), normal(*CALENDAR)),
+    Row("main window and calendar placed by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), main_by_wmctrl(100, 120, 700, 320), main_at(100, 120, 700, 320),
+         calendar_opens_at(*CALENDAR), calendar_by_wmctrl(420, 300, 500, 340), calendar_at(420, 300, 500, 340),
+         close_calendar, calendar_opens_at(420, 300, 500, 340), close_calendar],
+        normal(100, 120, 700, 320), normal(420, 300, 500, 340)),
     Row("main window minimized, then restored", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), minimize_and_restore_main, main_at(*MAIN)], normal(*MAIN), normal(*CALENDAR)),
     Row("calendar normal, closed and reopened", normal(*MAIN), normal(*CALENDAR),
@@ -505,6 +608,31 @@ X11_ROWS = [
 ]
 
 
+def toggle_main_by_wmctrl(s):
+    s.toggle_by_wmctrl(s.main)
+
+
+def close_calendar_by_wmctrl(s):
+    s.close_by_wmctrl(s.calendar())
+
+
+# What every window manager must keep: the user's sizes and places, by the size grip and by the
+# window manager itself, and the normal bounds across a maximize.
+MANAGER_ROWS = [
+    Row("main window normal, calendar opened", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN), normal(*CALENDAR)),
+    Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
+        normal(*CALENDAR)),
+    Row("main window placed by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), main_by_wmctrl(100, 120, 700, 320), main_at(100, 120, 700, 320)],
+        normal(100, 120, 700, 320), normal(*CALENDAR)),
+    Row("main window maximized and restored by wmctrl", normal(*MAIN), normal(*CALENDAR),
+        [main_at(*MAIN), toggle_main_by_wmctrl, main_maximized, toggle_main_by_wmctrl, main_at(*MAIN)],
+        normal(*MAIN), normal(*CALENDAR)),
+]
+
+
 def run_x11(program, root, shots):
     desktops = {}
 
@@ -518,6 +646,23 @@ def run_x11(program, root, shots):
     finally:
         for desktop in desktops.values():
             desktop.close()
+
+
+def run_x11_managers(program, root, shots):
+    """The manager rows under each of GNOME's, KDE's and Xfce's window managers that is installed."""
+    failures = []
+    absent = [package for manager, package in MANAGER_PACKAGES.items() if not shutil.which(manager)]
+    if absent:
+        print(f"skipped: the window managers of the Debian packages {' '.join(absent)}, not installed")
+    for manager in (m for m in MANAGERS if shutil.which(m)):
+        print(f"under {manager}:")
+        desktop = Desktop(root, manager=manager)
+        try:
+            failures += run_rows(MANAGER_ROWS, lambda row, folders: X11Session(desktop, program, folders, shots),
+                                 os.path.join(root, manager))
+        finally:
+            desktop.close()
+    return failures
 
 
 # Wayland on headless weston ------------------------------------------------------------------
@@ -546,6 +691,37 @@ def wayland_missing():
     return absent
 
 
+class SessionBus:
+    """A session bus of its own, and on it the accessibility bus that the programs and this script
+    share."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise Failure("the session bus did not start")
+        # The accessibility library reads the bus's address from the environment when it loads.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+
+    def close(self):
+        stop(self.process)
+
+
+def program_on_bus(name="quillday97"):
+    """The program's root in the accessibility tree, once it is there."""
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    desktop = Atspi.get_desktop(0)
+    apps = lambda: (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
+    return wait_for("the program on the accessibility bus",
+                    lambda: next((a for a in apps() if a and a.get_name() == name), None))
+
+
 class Compositor:
     """Headless weston on a plain background without a panel, and a session bus for the
     accessibility bus that the programs and this script share."""
@@ -570,16 +746,11 @@ class Compositor:
         self.bus = None
         try:
             wait_for("weston to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)))
-            self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            self.bus_address = self.bus.stdout.readline().strip()
-            if not self.bus_address:
-                raise Failure("the session bus did not start")
+            self.bus = SessionBus(env)
         except Failure:
             self.close()
             raise
-        # The accessibility library reads the bus's address from the environment when it loads.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.bus_address = self.bus.address
 
     def env(self, **extra):
         return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, **extra}
@@ -594,7 +765,7 @@ class Compositor:
 
     def close(self):
         if self.bus:
-            stop(self.bus)
+            self.bus.close()
         stop(self.weston)
 
 
@@ -650,16 +821,7 @@ class WaylandSession:
                         os.path.join(self.shots, os.path.basename(self.folders.top) + ".png"))
 
     def exit(self):
-        import gi
-
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi
-
-        desktop = Atspi.get_desktop(0)
-        apps = lambda: (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
-        app = wait_for("the program on the accessibility bus",
-                       lambda: next((a for a in apps() if a and a.get_name() == "quillday97"), None))
-        item = accessible(app, "menu item", "Exit")
+        item = accessible(program_on_bus(), "menu item", "Exit")
         if not item:
             raise Failure("the accessibility bus shows no Exit item")
         item.do_action(0)
@@ -694,23 +856,26 @@ def run_wayland(program, root, shots):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("x11", "wayland"):
+    runs = {"x11": run_x11, "x11-managers": run_x11_managers, "wayland": run_wayland}
+    if len(argv) < 3 or argv[1] not in runs:
         print(__doc__)
         return 2
     mode, program = argv[1], os.path.abspath(argv[2])
     shots = os.path.abspath(argv[argv.index("--shots") + 1]) if "--shots" in argv else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    if mode == "x11":
-        absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
-    else:
+    if mode == "wayland":
         absent = wayland_missing()
+    else:
+        absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
+    if mode == "x11-managers" and not any(shutil.which(manager) for manager in MANAGERS):
+        absent += MANAGER_PACKAGES.values()
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(sorted(set(absent)))}")
         return SKIPPED
     with tempfile.TemporaryDirectory(prefix="quillday-places-") as root:
         try:
-            failures = (run_x11 if mode == "x11" else run_wayland)(program, root, shots)
+            failures = runs[mode](program, root, shots)
         except Failure as failure:
             print(f"FAIL: {failure}")
             return 1

@@ -108,7 +108,7 @@ TEST_F(KeyboardUser, TabReachesEveryControlInTheDesignedOrder)
         {"about box", openOther([]() -> QWidget* { return &aboutBox(); }), {"Button1"}},
         {"calendar", openOther([]() -> QWidget* { return frmCal; }), {"TabControl1", "SpinEdit2", "Calendar1"}},
         {"options", openOther([]() -> QWidget* { return &optionsDialog(); }),
-         {"Button1", "CheckBox1", "Button3", "ComboBox1", "ComboBox2", "Button2", "Button4"}},
+         {"Button1", "CheckBox1", "CheckBox2", "Button3", "ComboBox1", "ComboBox2", "Button2", "Button4"}},
         {"editor", openOther([]() -> QWidget* { return &textEditor(); }), {"RichEdit1"}},
     };
     for (const Window& w : windows) {

@@ -1,3 +1,4 @@
+#include "core/Autostart.h"
 #include "core/Clock.h"
 #include "core/Colors.h"
 #include "core/Settings.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -24,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -33,6 +36,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -543,6 +547,70 @@ TEST_F(OptionsDialog, AFailingSaveShowsTheWriteErrorAndStaysOpen)
     QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
     EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini."});
     EXPECT_TRUE(frmOptions->isVisible());
+}
+
+// The log-on box shows what the autostart folders hold at each opening and changes them at once,
+// and nothing else: the profile stays unwritten.
+TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
+{
+    ScratchFolder system;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_CONFIG_DIRS"); });
+    const QString name = QStringLiteral("/autostart/org.quillday.quillday97.desktop");
+    const QString user = testConfigFolder() + name;
+    QFile launcher(QStringLiteral(":/org.quillday.quillday97.desktop"));
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    const QByteArray bytes = launcher.readAll();
+    const auto entry = [&bytes](bool hidden) {
+        const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+        return QByteArray::fromStdString(LogOnEntry(bytes.toStdString(), program, hidden));
+    };
+    const auto userEntry = [&user]() -> std::optional<QByteArray> {
+        QFile file(user);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    };
+    const auto reopen = [] {
+        frmOptions->hide();
+        open();
+        return frmOptions->CheckBox2->isChecked();
+    };
+
+    open();
+    EXPECT_FALSE(frmOptions->CheckBox2->isChecked());
+    QTest::mouseClick(frmOptions->CheckBox2, Qt::LeftButton);
+    EXPECT_EQ(userEntry(), entry(false));
+    EXPECT_TRUE(reopen());
+    frmOptions->CheckBox2->setFocus();
+    QTest::keyClick(frmOptions->CheckBox2, Qt::Key_Space);
+    EXPECT_EQ(userEntry(), std::nullopt);
+    EXPECT_FALSE(reopen());
+
+    // A system-wide entry starts the program until the user's hidden one stands in for it.
+    ASSERT_TRUE(QDir(system.path()).mkdir(QStringLiteral("autostart")));
+    system.write(QStringLiteral("autostart/org.quillday.quillday97.desktop"), entry(false));
+    EXPECT_TRUE(reopen());
+    // As a screen reader toggles it, without a click.
+    QAccessible::queryAccessibleInterface(frmOptions->CheckBox2)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(userEntry(), entry(true));
+    EXPECT_FALSE(reopen());
+    QFile::remove(user);
+
+    // A file where the folder should be: the error box, and the box shows the state as it stands.
+    ASSERT_TRUE(QDir(testConfigFolder()).rmdir(QStringLiteral("autostart")));
+    QFile plain(testConfigFolder() + QStringLiteral("/autostart"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("not a folder");
+    plain.close();
+    const auto removePlain = qScopeGuard([&plain] { plain.remove(); });
+    EXPECT_TRUE(reopen());
+    QTest::mouseClick(frmOptions->CheckBox2, Qt::LeftButton);
+    EXPECT_EQ(fake.errors, QStringList{QStringLiteral("Cannot create file %1.").arg(user)});
+    EXPECT_TRUE(frmOptions->CheckBox2->isChecked());
+    EXPECT_TRUE(frmOptions->isVisible());
+    EXPECT_FALSE(QFile::exists(testProfilePath()));
 }
 
 TEST(FontChooser, OffersTheSixteenColoursAndTheFontDialogsEffects)

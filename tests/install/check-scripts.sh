@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The README's set-up commands as a newcomer meets them. A user who may not install packages is
+# told in one line what to do and which packages are missing, and nothing is attempted. The package
+# command, on a fresh clone of this checkout, says each of its steps in a line and builds a package
+# of the programs. Usage: check-scripts.sh SOURCE_DIR.
+set -euo pipefail
+top=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# As nobody, who is neither root nor allowed sudo (and without a terminal for sudo to ask on).
+if [ "$(id -u)" -eq 0 ]; then
+    status=0
+    runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME=/ bash -c \
+        "source '$top/scripts/common.sh'; need_packages cmake quillday97-no-such-package; echo went on" \
+        </dev/null >"$scratch/out" 2>&1 || status=$?
+    expected="To install the Debian packages quillday97-no-such-package, run this as root, or install sudo (apt-get install sudo, as root) and run it as a user allowed to use it."
+    [ "$status" = 1 ] || fail "need_packages as nobody exits $status, expected 1"
+    [ "$(tail -n 1 "$scratch/out")" = "$expected" ] || fail "need_packages as nobody says: $(cat "$scratch/out")"
+    grep -q "went on" "$scratch/out" && fail "need_packages as nobody went on"
+else
+    echo "skipped: the check as a user without root or sudo runs as root, who can become nobody"
+fi
+
+if ! command -v git >/dev/null || ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "SKIPPED: the package command is tried on a fresh clone of a git checkout (Debian package git)"
+    [ "$failed" = 0 ] && exit 77
+    exit 1
+fi
+git clone --quiet "$top" "$scratch/clone"
+if ! bash "$scratch/clone/scripts/package.sh" >"$scratch/package.out" 2>&1; then
+    cat "$scratch/package.out"
+    fail "scripts/package.sh failed on a fresh clone"
+fi
+deb=$scratch/clone/build/quillday97_$(sed -n 's/^project(Quillday97 VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")_$(dpkg --print-architecture).deb
+[ -s "$deb" ] || fail "scripts/package.sh made no $deb"
+# Installing, configuring, building, packaging and the two closing lines.
+lines=$(grep -vcE '^(Installing the Debian packages |Configuring in |Building \(|Packaging$|Built |Install it with what it needs: )' \
+    "$scratch/package.out" || true)
+[ "$lines" = 0 ] || fail "scripts/package.sh prints more than its steps: $(cat "$scratch/package.out")"
+grep -qx "Install it with what it needs: .*apt-get install $deb" "$scratch/package.out" ||
+    fail "scripts/package.sh does not say how to install $deb"
+if [ -s "$deb" ]; then
+    contents=$(dpkg-deb -c "$deb")
+    for file in ./usr/bin/quillday97 ./usr/bin/quillday97-verse ./usr/share/applications/org.quillday.quillday97.desktop; do
+        printf '%s\n' "$contents" | grep -q " $file\$" || fail "the package holds no $file"
+    done
+    [ "$(dpkg-deb -f "$deb" Package)" = quillday97 ] || fail "the package is not named quillday97"
+fi
+
+[ "$failed" = 0 ] && echo "The set-up commands say what they need and build the package from a fresh clone."
+exit "$failed"
