@@ -52,7 +52,7 @@ private:
     void createSaveControls();
     void orderTabs();
     QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
-    void describeSamples();
+    void describeFonts();
 
     TypingErrors* m_typingErrors = nullptr;
 };

@@ -234,7 +234,7 @@ TEST_F(CalendarWindow, EscDoesNotCloseIt)
     create(date(2024, 3, 15));
     show();
     QTest::keyClick(calendar(), Qt::Key_Escape);
-    QTest::keyClick(yearField()->focusProxy(), Qt::Key_Escape);
+    QTest::keyClick(yearField(), Qt::Key_Escape);
     EXPECT_TRUE(frmCal->isVisible());
 }
 
@@ -409,7 +409,7 @@ TEST_F(CalendarWindow, YearFieldRefusesEditingAndStepsWithTheArrowKeys)
 {
     create(date(2024, 3, 15));
     show();
-    QWidget* text = yearField()->focusProxy();
+    QWidget* text = yearField();
     text->setFocus();
     QSignalSpy changes(yearField(), &TSpinEdit::changed);
     QApplication::clipboard()->setText(QStringLiteral("1999"));
