@@ -9,5 +9,8 @@ configure_and_build
 # accessibility bus gives the commands and a screenshot shows the window.
 need_packages python3 xvfb openbox x11-utils xdotool weston qt6-wayland dbus-daemon at-spi2-core python3-gi \
     gir1.2-atspi-2.0 python3-pil
+# What a screen reader hears there: the accessibility events through pyatspi, and Orca itself, whose
+# speech-dispatcher speaks through espeak-ng to ALSA's null device.
+need_packages python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
