@@ -368,24 +368,18 @@ class OrcaSession(ReaderSession):
         self.orca = orca
         super().__init__(desktop, listener, program, folders)
 
-    def choose(self, menu_key, item_key):
-        """A menu by its access key, with Alt held a moment: Orca takes each key in
-        before the program gets it, and a chord pressed at once reaches the program as Alt alone."""
-        self.activate(self.main)
-        before = self.visible_windows()
-        for attempt in range(3):
-            self.run("xdotool", "keydown", "alt")
+    def run(self, *command):
+        """As X11Session's, but a chord of Alt and one key goes with Alt held a moment: Orca takes in
+        each key before the program gets it, and a chord pressed at once reaches the program as Alt
+        alone."""
+        words = [str(word) for word in command]
+        if len(words) == 3 and words[:2] == ["xdotool", "key"] and words[2].startswith("alt+"):
+            super().run("xdotool", "keydown", "alt")
             time.sleep(0.3)
-            self.run("xdotool", "key", menu_key)
+            super().run("xdotool", "key", words[2][len("alt+"):])
             time.sleep(0.3)
-            self.run("xdotool", "keyup", "alt")
-            try:
-                wait_for("the menu to open", lambda: self.visible_windows() - before, timeout=3)
-                break
-            except Failure:
-                if attempt == 2:
-                    raise
-        self.run("xdotool", "key", item_key)
+            return super().run("xdotool", "keyup", "alt")
+        return super().run(*command)
 
     def press(self, key):
         """A key, and time for Orca to speak what follows it."""
