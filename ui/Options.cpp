@@ -104,8 +104,8 @@ QStringList fontWords(const QFont& font)
 // own text.
 void describeSample(TPanel& sample, const QString& display)
 {
-    const QStringList words = fontWords(sample.font())
-                              << colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    const QString colors = colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    const QStringList words = fontWords(sample.font()) << colors;
     sample.setAccessibleDescription(display + QStringLiteral(": ") + words.join(QStringLiteral(", ")));
 }
 

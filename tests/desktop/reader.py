@@ -163,7 +163,8 @@ def last_focus(heard):
 
 def values(heard):
     """The values announced, once each: Qt tells some changes in both of the events for them."""
-    announced = [h.value for h in heard if h.kind in ("object:property-change:accessible-value", "object:value-changed")]
+    kinds = ("object:property-change:accessible-value", "object:value-changed")
+    announced = [h.value for h in heard if h.kind in kinds]
     return [v for i, v in enumerate(announced) if i == 0 or v != announced[i - 1]]
 
 
