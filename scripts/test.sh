@@ -15,6 +15,9 @@ configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
 # screenshot shows the window.
 need_packages python3 xvfb openbox mutter kwin-x11 xfwm4 x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon \
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
+# What a screen reader hears there: the accessibility events through pyatspi, and Orca itself, whose
+# speech-dispatcher speaks through espeak-ng to ALSA's null device.
+need_packages python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
 status=0

@@ -34,7 +34,7 @@ QString readGuide()
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-// Tab reaches only the button, so the keys that scroll a text scroll the guide from there.
+// On the button, the keys that scroll a text scroll the guide, as they do in the guide itself.
 std::optional<QAbstractSlider::SliderAction> guideScroll(int key)
 {
     static const std::pair<int, QAbstractSlider::SliderAction> scrolls[] = {
@@ -98,8 +98,9 @@ void TfrmAbout::createGuide()
     Memo2->setGeometry(designRect(0, 54, 490, 163));
     Memo2->setReadOnly(true);
     Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // A click puts the caret there to select text; Tab never lands there, and goes on to the button.
-    Memo2->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the guide after the button, so that a screen reader can read it line by line;
+    // in the guide, Tab and Shift+Tab go back to the button.
+    Memo2->setFocusPolicy(Qt::StrongFocus);
     Memo2->setTabChangesFocus(true);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -149,6 +150,8 @@ void TfrmAbout::showEvent(QShowEvent* event)
 {
     centreOnScreen(this);
     runGuarded([this] { FormActivate(); });
+    // Each opening starts on OK, wherever the focus was when the box last closed.
+    Button1->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -75,7 +75,6 @@ void TfrmCal::createPanel()
     SpinEdit2 = new TSpinEdit(1800, 3000, Panel1);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setAccessibleName(QStringLiteral("Year"));
-    SpinEdit2->focusProxy()->setAccessibleName(QStringLiteral("Year"));
     SpinEdit2->setGeometry(designRect(4, 4, 121, 26));
     connect(SpinEdit2, &TSpinEdit::changed, this, guarded([this] { SpinEdit2Change(); }));
 

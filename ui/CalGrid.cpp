@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <qdrawutil.h>
 
 #include <array>
@@ -371,10 +372,12 @@ GridCell TCalendar::keyTarget(const QKeyEvent* event) const
     }
 }
 
+// Qt announces the grid itself once this handler returns, and a reader speaks the last focus it
+// hears: the chosen day's announcement is queued to follow it.
 void TCalendar::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    announceSelection();
+    QTimer::singleShot(0, this, [this] { announceSelection(); });
 }
 
 void TCalendar::announceSelection()

@@ -3,6 +3,9 @@
 #include "core/Colors.h"
 #include "ui/Values.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -53,6 +56,90 @@ private:
     QDialog* m_chooser;
 };
 
+// A box of the chooser that shows one entry of its list and cannot be typed in (the colour, the
+// writing system), for screen readers. Qt's own gives it no text, and a reader that takes the value
+// of such a box from its text says nothing. Here its text is the entry it shows; its name stays
+// the label's, and its one child is the list, as in Qt's.
+class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ChoiceBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? box()->currentText() : QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    // The text: the entry shown, read only, with no caret or selection of its own.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return box()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+bool inChooser(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent())
+        if (dynamic_cast<const FontChooser*>(o))
+            return true;
+    return false;
+}
+
+QAccessibleInterface* choiceBoxAccessibleFactory(const QString& className, QObject* object)
+{
+    auto* box = className == QLatin1String("QComboBox") ? qobject_cast<QComboBox*>(object) : nullptr;
+    if (box && !box->isEditable() && inChooser(box))
+        return new ChoiceBoxAccessible(box);
+    return nullptr;
+}
+
 // Each column of the dialog's grid is a label above an edit and a list; a screen reader hears the
 // label's words on both. The size is typed in its edit, which Tab reaches in place of the list:
 // Up and Down there walk the list.
@@ -88,6 +175,8 @@ void nameAndOrderColumns(QFontDialog* dialog)
 
 FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(parent), m_initial(initial)
 {
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(choiceBoxAccessibleFactory), true);
     setWindowTitle(QStringLiteral("Font"));
     setObjectName(QStringLiteral("FontDialog1"));
 

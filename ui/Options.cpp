@@ -90,11 +90,9 @@ int pointsOf(const QFont& font)
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
-// A sample shows its font and colours; a screen reader hears them in words, after the sample's
-// own text.
-void describeSample(TPanel& sample, const QString& display)
+// A font in words: its face, its size and the styles it has.
+QStringList fontWords(const QFont& font)
 {
-    const QFont& font = sample.font();
     QStringList words{font.family(), QStringLiteral("%1 pt").arg(pointsOf(font))};
     const std::pair<bool, const char*> styles[] = {
         {font.bold(), "bold"},
@@ -105,7 +103,15 @@ void describeSample(TPanel& sample, const QString& display)
     for (const auto& [on, style] : styles)
         if (on)
             words << QString::fromLatin1(style);
-    words << colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    return words;
+}
+
+// A sample shows its font and colours; a screen reader hears them in words, after the sample's
+// own text.
+void describeSample(TPanel& sample, const QString& display)
+{
+    const QString colors = colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    const QStringList words = fontWords(sample.font()) << colors;
     sample.setAccessibleDescription(display + QStringLiteral(": ") + words.join(QStringLiteral(", ")));
 }
 
@@ -128,6 +134,14 @@ void startAtLogOn(bool on)
     launcher.open(QIODevice::ReadOnly);
     SetStartAtLogOn(logOnFolders(), on, launcher.readAll().toStdString(),
                     QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
+// The keyboard reaches the font button, not the sample: the button says the font it holds, the
+// face, size and colour of its display.
+void describeFontButton(QPushButton& button, const TextArea& display)
+{
+    const QStringList words = fontWords(display.font()) << colorBoxText(display.fontColor());
+    button.setAccessibleDescription(words.join(QStringLiteral(", ")));
 }
 
 // The chooser's outcome is not consulted: after a cancel it holds the font it was given. Its style
@@ -179,13 +193,15 @@ void TfrmOptions::createSamples()
     const TColor white = TextToColor("clWhite");
     Panel1->setColor(white);
     Panel2->setColor(white);
-    describeSamples();
 }
 
-void TfrmOptions::describeSamples()
+// Each showing and each choice says the fonts and colours again.
+void TfrmOptions::describeFonts()
 {
     describeSample(*Panel1, QStringLiteral("Main display"));
     describeSample(*Panel2, QStringLiteral("Editor"));
+    describeFontButton(*Button2, *verseDisplay());
+    describeFontButton(*Button4, *textEditor().RichEdit1);
 }
 
 void TfrmOptions::createFontButtons()
@@ -241,7 +257,6 @@ void TfrmOptions::createSaveControls()
 {
     Bevel3 = new TBevel(TBevel::Edge::Left, this);
     Bevel3->setObjectName(QStringLiteral("Bevel3"));
-    Bevel3->setAccessibleName(QStringLiteral("Separator"));
     Bevel3->setGeometry(designRect(240, 8, 9, 137));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Save Settings On Exit"), this);
@@ -255,7 +270,6 @@ void TfrmOptions::createSaveControls()
 
     Bevel2 = new TBevel(TBevel::Edge::Bottom, this);
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    Bevel2->setAccessibleName(QStringLiteral("Separator"));
     Bevel2->setGeometry(designRect(8, 144, 409, 9));
 
     Button1 = createButton(this, QStringLiteral("Button1"), QStringLiteral("OK"), designRect(175, 168, 75, 25));
@@ -323,33 +337,33 @@ void TfrmOptions::FormActivate()
     copyFont(*verseDisplay(), *Panel1);
     showColorText(ComboBox1, AppSettings.MainColor);
     showColorText(ComboBox2, AppSettings.EditorColor);
-    describeSamples();
+    describeFonts();
 }
 
 void TfrmOptions::ComboBox1Change()
 {
     applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.MainColor);
-    describeSamples();
+    describeFonts();
 }
 
 void TfrmOptions::ComboBox2Change()
 {
     applyColorName(ComboBox2, *textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
-    describeSamples();
+    describeFonts();
 }
 
 void TfrmOptions::Button2Click()
 {
     chooseFont(this, *verseDisplay(), *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
                AppSettings.MainFontColor);
-    describeSamples();
+    describeFonts();
 }
 
 void TfrmOptions::Button4Click()
 {
     chooseFont(this, *textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
                AppSettings.EditorFontColor);
-    describeSamples();
+    describeFonts();
 }
 
 // CheckBox1 is applied only on closing, so the file receives SaveOnExit as it stood at opening.

@@ -57,7 +57,7 @@ private:
     void showLogOnState();
     void orderTabs();
     QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
-    void describeSamples();
+    void describeFonts();
 
     TypingErrors* m_typingErrors = nullptr;
 };

@@ -23,7 +23,8 @@ private:
     TColor m_fontColor;
 };
 
-// A line drawn lowered along one edge of its box.
+// A line drawn lowered along one edge of its box. A decoration: it has no name, so a screen
+// reader passes over it.
 class TBevel : public QWidget {
 public:
     enum class Edge { Left, Bottom };

@@ -2,6 +2,8 @@
 
 #include "ui/Geometry.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,25 +11,83 @@
 
 #include <algorithm>
 
+namespace {
+// The field for screen readers: a spin box whose value is the number, with its two buttons. The
+// text box inside shows the number and is no object of its own, as in Qt's own spin boxes.
+class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinEditAccessible(TSpinEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? field()->text() : QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return 2; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(index == 0 ? field()->upButton() : field()->downButton());
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == field()->upButton())
+            return 0;
+        return child->object() == field()->downButton() ? 1 : -1;
+    }
+
+    QVariant currentValue() const override { return field()->Value(); }
+    // A reader that sets the value steps the field as its buttons do.
+    void setCurrentValue(const QVariant& value) override { field()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return field()->maxValue(); }
+    QVariant minimumValue() const override { return field()->minValue(); }
+    QVariant minimumStepSize() const override { return TSpinEdit::Increment; }
+
+private:
+    TSpinEdit* field() const { return static_cast<TSpinEdit*>(widget()); }
+};
+
+QAccessibleInterface* spinEditAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TSpinEdit::staticMetaObject.className()) && object && object->isWidgetType())
+        return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
+    return nullptr;
+}
+}
+
 TSpinEdit::TSpinEdit(int minValue, int maxValue, QWidget* parent)
     : QWidget(parent), m_minValue(minValue), m_maxValue(maxValue), m_edit(new QLineEdit(this))
 {
-    // Read-only keeps paste, cut and delete away from the text; typed keys are refused below.
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(spinEditAccessibleFactory), true);
+    // Read-only keeps paste, cut and delete away from the text; typed keys are refused below. The
+    // field takes the focus for its text box and hands it the keys it does not use itself.
     m_edit->setReadOnly(true);
     m_edit->setText(QString::number(minValue));
-    m_edit->installEventFilter(this);
-    m_edit->setAccessibleDescription(QStringLiteral("Up and Down step it"));
-    setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
+    m_edit->setFocusProxy(this);
+    setAccessibleDescription(QStringLiteral("Up and Down step it"));
     m_up = createButton(Qt::UpArrow, Increment, QStringLiteral("up"), QStringLiteral("Up"));
     m_down = createButton(Qt::DownArrow, -Increment, QStringLiteral("down"), QStringLiteral("Down"));
 }
 
 QToolButton* TSpinEdit::createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption)
 {
-    // The buttons sit inside the field's frame. A button steps when released over it, and while held
-    // once more at each repeat: QAbstractButton's auto-repeat emits clicked() for both.
-    auto* button = new QToolButton(m_edit);
+    // The buttons sit over the text box, inside its frame. A button steps when released over it,
+    // and while held once more at each repeat: QAbstractButton's auto-repeat emits clicked() for both.
+    auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setAccessibleName(caption);
     button->setArrowType(arrow);
@@ -36,7 +96,7 @@ QToolButton* TSpinEdit::createButton(Qt::ArrowType arrow, int steps, const QStri
     button->setAutoRepeatDelay(ButtonRepeatDelay);
     button->setAutoRepeatInterval(ButtonRepeatInterval);
     button->setCursor(Qt::ArrowCursor);
-    connect(button, &QToolButton::pressed, m_edit, [this] { m_edit->setFocus(Qt::MouseFocusReason); });
+    connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     connect(button, &QToolButton::clicked, this, [this, steps] { step(steps); });
     return button;
 }
@@ -52,6 +112,8 @@ void TSpinEdit::setValue(int value)
     if (text == m_edit->text())
         return;
     m_edit->setText(text);
+    QAccessibleValueChangeEvent announcement(this, Value());
+    QAccessible::updateAccessibility(&announcement);
     emit changed();
 }
 
@@ -65,11 +127,25 @@ void TSpinEdit::step(int steps)
     setValue(Value() + steps);
 }
 
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
+// The text box's shortcuts (copying, moving the caret) go before the window's, as if it had the focus.
+bool TSpinEdit::event(QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::KeyPress)
-        return filterKey(static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        m_edit->event(event);
+        if (event->isAccepted())
+            return true;
+    }
+    return QWidget::event(event);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (filterKey(event))
+        return;
+    // Sent straight to the text box: a key it ignores comes back here once, and goes on to the window.
+    m_edit->event(event);
+    if (!event->isAccepted())
+        QWidget::keyPressEvent(event);
 }
 
 // Up and Down step; a key that would type, Enter and Backspace beep; the rest (moving the caret,
@@ -99,6 +175,19 @@ bool TSpinEdit::filterKey(const QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+// The text box shows the caret and selection of the focus the field holds for it.
+void TSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    m_edit->event(event);
+    QWidget::focusInEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    m_edit->event(event);
+    QWidget::focusOutEvent(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event)

@@ -6,7 +6,9 @@ class QLineEdit;
 class QToolButton;
 
 // A whole-number field with up and down buttons whose text the user cannot edit: only the buttons
-// and the Up and Down keys change it, one step at a time within the range.
+// and the Up and Down keys change it, one step at a time within the range. The field itself holds
+// the focus, as a spin box does, and a screen reader knows it as one: its value is the number, and
+// each step announces the new value.
 class TSpinEdit : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +22,11 @@ public:
     int Value() const;
     // Brought into the range first; changed() follows only when the text changes.
     void setValue(int value);
+    int minValue() const { return m_minValue; }
+    int maxValue() const { return m_maxValue; }
 
     QString text() const;
+    QLineEdit* textBox() const { return m_edit; }
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 
@@ -29,7 +34,10 @@ signals:
     void changed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

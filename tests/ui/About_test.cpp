@@ -111,12 +111,58 @@ TEST_F(AboutBox, GuideCanBeSelectedButNotChanged)
     EXPECT_EQ(about.Memo2->textCursor().selectedText().size(), guide.size());
 }
 
-TEST_F(AboutBox, TabLeavesTheGuideForTheButton)
+// Tab and Shift+Tab go between the button and the guide, so a screen reader can read the guide.
+TEST_F(AboutBox, TabGoesBetweenTheButtonAndTheGuide)
 {
     open();
-    about.Memo2->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(about.Memo2, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), about.Button1);
+    ASSERT_EQ(QApplication::focusWidget(), about.Button1);
+    const std::pair<Qt::Key, QWidget*> presses[] = {
+        {Qt::Key_Tab, about.Memo2},
+        {Qt::Key_Tab, about.Button1},
+        {Qt::Key_Backtab, about.Memo2},
+        {Qt::Key_Backtab, about.Button1},
+    };
+    for (const auto& [key, reached] : presses) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), reached) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+TEST_F(AboutBox, EachOpeningStartsOnOkWhereverTheFocusWasLeft)
+{
+    open();
+    QTest::keyClick(about.Button1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), about.Memo2);
+    about.hide();
+    open();
+    // The box's own focus: the offscreen platform may not hand a reopened window the focus itself.
+    EXPECT_EQ(about.focusWidget(), about.Button1);
+}
+
+// Enter on OK and Esc anywhere close the box; Enter in the guide does nothing.
+TEST_F(AboutBox, EnterOnOkAndEscCloseTheBox)
+{
+    struct Closing {
+        const char* name;
+        std::function<QWidget*()> focus;
+        Qt::Key key;
+        bool closes;
+    };
+    const Closing closings[] = {
+        {"Enter on OK", [this] { return about.Button1; }, Qt::Key_Return, true},
+        {"Esc on OK", [this] { return about.Button1; }, Qt::Key_Escape, true},
+        {"Esc in the guide", [this] { return about.Memo2; }, Qt::Key_Escape, true},
+        {"Enter in the guide", [this] { return about.Memo2; }, Qt::Key_Return, false},
+    };
+    for (const Closing& c : closings) {
+        SCOPED_TRACE(c.name);
+        open();
+        QWidget* focus = c.focus();
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus, c.key);
+        EXPECT_EQ(!about.isVisible(), c.closes);
+        about.hide();
+    }
 }
 
 TEST_F(AboutBox, ScrollKeysOnTheButtonScrollTheGuide)

@@ -210,9 +210,9 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
         {"calendar's year after Up",
          [] {
              frmCal->SpinEdit2->setFocus();
-             QTest::keyClick(frmCal->SpinEdit2->focusProxy(), Qt::Key_Up);
+             QTest::keyClick(frmCal->SpinEdit2, Qt::Key_Up);
          },
-         [] { return reader(frmCal->SpinEdit2->focusProxy()); }, {"Year", "2027", "Up and Down step it"}},
+         [] { return reader(frmCal->SpinEdit2); }, {"Year", "2027", "Up and Down step it"}},
         {"calendar's day after Up and Right",
          [] {
              frmCal->Calendar1->setFocus();
@@ -235,6 +235,8 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
          {"Main display color", "Red", {}}},
         {"main display sample", [] {}, [] { return reader(frmOptions->Panel1); },
          {"Sample", {}, QStringLiteral("Main display: %1, 10 pt, Black on Red").arg(frmMain->Memo1->font().family())}},
+        {"main font button, which the keyboard reaches", [] {}, [] { return reader(frmOptions->Button2); },
+         {"Main Font", {}, QStringLiteral("%1, 10 pt, Black").arg(frmMain->Memo1->font().family())}},
         {"editor sample after a bold font",
          [this] {
              QFont bold(QStringLiteral("DejaVu Serif"), 14);
@@ -244,6 +246,8 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
              QTest::keyClick(frmOptions->Button4, Qt::Key_Space);
          },
          [] { return reader(frmOptions->Panel2); }, {"Sample", {}, "Editor: DejaVu Serif, 14 pt, bold, Blue on White"}},
+        {"editor font button after it, without the style the editor does not take", [] {},
+         [] { return reader(frmOptions->Button4); }, {"Editor Font", {}, "DejaVu Serif, 14 pt, Blue"}},
         {"time panel after the clock passed midnight",
          [this] {
              now = {2026, 12, 21, 0, 0, 0};
@@ -259,5 +263,77 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(spokenBy(control), c.spoken);
     }
+}
+
+// The year field is a spin box to a reader: its value is the year, within the field's range, and a
+// value the reader sets steps the calendar as the buttons do.
+TEST_F(ScreenReader, YearFieldIsASpinBoxWhoseValueIsTheYear)
+{
+    open(frmMain);
+    open(frmCal);
+    QAccessibleInterface* field = reader(frmCal->SpinEdit2);
+    ASSERT_EQ(field->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = field->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 2026);
+    EXPECT_EQ(value->minimumValue().toInt(), 1800);
+    EXPECT_EQ(value->maximumValue().toInt(), 3000);
+    EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+    QStringList children;
+    for (int i = 0; i < field->childCount(); ++i)
+        children << field->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(children, (QStringList{"Up", "Down"}));
+    EXPECT_EQ(field->indexOfChild(field->child(1)), 1);
+
+    frmCal->SpinEdit2->setFocus();
+    EXPECT_TRUE(field->state().focused) << "the field itself holds the focus, not a part of it";
+    value->setCurrentValue(2030);
+    EXPECT_EQ(frmCal->Calendar1->Year(), 2030);
+    EXPECT_EQ(field->text(QAccessible::Value), QStringLiteral("2030"));
+    value->setCurrentValue(5000);
+    EXPECT_EQ(value->currentValue().toInt(), 3000);
+}
+
+// A bevel is a decoration: nothing a reader could stop on and say.
+TEST_F(ScreenReader, BevelsSayNothing)
+{
+    open(frmMain);
+    open(frmOptions);
+    for (QWidget* bevel : {static_cast<QWidget*>(frmOptions->Bevel2), static_cast<QWidget*>(frmOptions->Bevel3)}) {
+        SCOPED_TRACE(bevel->objectName().toStdString());
+        QAccessibleInterface* object = reader(bevel);
+        EXPECT_EQ(object->text(QAccessible::Name), QString());
+        EXPECT_EQ(object->text(QAccessible::Description), QString());
+        EXPECT_EQ(object->childCount(), 0);
+        EXPECT_FALSE(object->state().focusable);
+    }
+}
+
+// The chooser's boxes that cannot be typed in give a reader their entry as their text, which is
+// where a reader takes their value from, and keep their label's name.
+TEST_F(ScreenReader, ChooserBoxesThatCannotBeTypedInSayTheirEntry)
+{
+    chooser = std::make_unique<FontChooser>(frmOptions, FontChoice{frmMain->Memo1->font(), 0x000000FF});
+    open(chooser.get());
+    QStringList names;
+    for (QComboBox* box : chooser->findChildren<QComboBox*>()) {
+        if (box->isEditable())
+            continue;
+        QAccessibleInterface* object = reader(box);
+        names << object->text(QAccessible::Name);
+        SCOPED_TRACE(names.last().toStdString());
+        ASSERT_EQ(object->role(), QAccessible::ComboBox);
+        QAccessibleTextInterface* text = object->textInterface();
+        ASSERT_NE(text, nullptr);
+        for (int index : {box->currentIndex(), box->count() - 1}) {
+            box->setCurrentIndex(index);
+            EXPECT_EQ(text->text(0, text->characterCount()), box->itemText(index));
+            EXPECT_EQ(object->text(QAccessible::Value), box->itemText(index));
+        }
+        ASSERT_EQ(object->childCount(), 1);
+        EXPECT_EQ(object->child(0)->object(), box->view());
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Color", "Writing System"}));
 }
 }

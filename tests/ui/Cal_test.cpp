@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -234,7 +235,7 @@ TEST_F(CalendarWindow, EscDoesNotCloseIt)
     create(date(2024, 3, 15));
     show();
     QTest::keyClick(calendar(), Qt::Key_Escape);
-    QTest::keyClick(yearField()->focusProxy(), Qt::Key_Escape);
+    QTest::keyClick(yearField(), Qt::Key_Escape);
     EXPECT_TRUE(frmCal->isVisible());
 }
 
@@ -409,7 +410,7 @@ TEST_F(CalendarWindow, YearFieldRefusesEditingAndStepsWithTheArrowKeys)
 {
     create(date(2024, 3, 15));
     show();
-    QWidget* text = yearField()->focusProxy();
+    QWidget* text = yearField();
     text->setFocus();
     QSignalSpy changes(yearField(), &TSpinEdit::changed);
     QApplication::clipboard()->setText(QStringLiteral("1999"));
@@ -430,6 +431,23 @@ TEST_F(CalendarWindow, YearFieldRefusesEditingAndStepsWithTheArrowKeys)
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(calendarDate(), (ShownDate{2025, 3, 15}));
     EXPECT_EQ(lookups, (QStringList{"[0315]", "[0315]", "[0315]"}));
+}
+
+// The field holds the focus for its text box: a click in the text or a Tab gives it the focus, and
+// the text shows it as a text box does, selected whole after a Tab.
+TEST_F(CalendarWindow, YearFieldTakesTheFocusForItsText)
+{
+    create(date(2024, 3, 15));
+    show();
+    calendar()->setFocus();
+    QTest::mouseClick(yearField()->textBox(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), yearField());
+    calendar()->setFocus();
+    QTest::keyClick(calendar(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), yearField());
+    EXPECT_EQ(yearField()->textBox()->selectedText(), QStringLiteral("2024"));
+    QTest::keyClick(yearField(), Qt::Key_Right);
+    EXPECT_EQ(yearField()->textBox()->selectedText(), QString()) << "keys the field does not use reach its text";
 }
 
 TEST_F(CalendarWindow, YearFieldValueIsBroughtIntoRange)

@@ -105,7 +105,7 @@ TEST_F(KeyboardUser, TabReachesEveryControlInTheDesignedOrder)
     const auto openOther = [](QWidget* (*window)()) { return [window] { open(window()); }; };
     const Window windows[] = {
         {"main window", openMain, {"Memo1"}},
-        {"about box", openOther([]() -> QWidget* { return &aboutBox(); }), {"Button1"}},
+        {"about box", openOther([]() -> QWidget* { return &aboutBox(); }), {"Button1", "Memo2"}},
         {"calendar", openOther([]() -> QWidget* { return frmCal; }), {"TabControl1", "SpinEdit2", "Calendar1"}},
         {"options", openOther([]() -> QWidget* { return &optionsDialog(); }),
          {"Button1", "CheckBox1", "CheckBox2", "Button3", "ComboBox1", "ComboBox2", "Button2", "Button4"}},

@@ -1,0 +1,478 @@
+#!/usr/bin/python3
+"""What a screen reader hears from the program on a real desktop.
+
+Usage: reader.py events|orca PROGRAM
+
+Both run the program under openbox on Xvfb with the accessibility bus of a session bus of their
+own, and drive it by keys alone (xdotool), as a blind user does.
+
+events: listens to the accessibility events (pyatspi) that a screen reader speaks from, and checks
+after each key what the last focus event says and what each value change says: the calendar's
+year field is a spin button announcing each step, the day grid ends on the chosen day's full date
+when it takes the focus, the options dialog's font buttons say their fonts and say the new one
+once it is chosen, the font chooser's boxes say their entries, and the about box's guide is
+reached by Tab and read line by line.
+
+orca: runs Orca itself, with its debug log and speech-dispatcher on a null sound device, and
+checks the lines it speaks for the year at each step and for the date when the grid takes the
+focus.
+
+Exits 77 (skipped) when the packages it needs are missing.
+"""
+
+import calendar
+import datetime
+import importlib.util
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from places import SKIPPED, Desktop, Failure, Folders, X11Session, base_environment, stop, wait_for  # noqa: E402
+
+PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xprop": "x11-utils", "xdotool": "xdotool",
+            "dbus-daemon": "dbus-daemon"}
+ORCA_PACKAGES = {"orca": "orca", "speech-dispatcher": "speech-dispatcher"}
+
+
+def missing(mode):
+    commands = {**PACKAGES, **(ORCA_PACKAGES if mode == "orca" else {})}
+    absent = [package for command, package in commands.items() if not shutil.which(command)]
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        absent.append("at-spi2-core")
+    if not importlib.util.find_spec("pyatspi"):
+        absent.append("python3-pyatspi")
+    if mode == "orca" and not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
+        absent.append("speech-dispatcher-espeak-ng")
+    return sorted(set(absent))
+
+
+class ReaderDesktop(Desktop):
+    """Xvfb with openbox, and a session bus whose accessibility bus the program and this script share."""
+
+    def __init__(self, root):
+        super().__init__(root)
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    env=base_environment(HOME=root, DISPLAY=self.display), stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
+        self.bus_address = self.bus.stdout.readline().strip()
+        if not self.bus_address:
+            self.close()
+            raise Failure("the session bus did not start")
+        # The accessibility library reads the bus's address from the environment when it loads.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+
+    def env(self, **extra):
+        bus = {"DBUS_SESSION_BUS_ADDRESS": self.bus_address} if hasattr(self, "bus_address") else {}
+        return super().env(**bus, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra)
+
+    def close(self):
+        if getattr(self, "bus", None):
+            stop(self.bus)
+        super().close()
+
+
+@dataclass(frozen=True)
+class Heard:
+    """One event as a reader receives it: what it is about and what that object says then."""
+    kind: str
+    on: bool
+    role: str
+    name: str
+    description: str
+    value: object = None   # a value's number, or the caret's offset
+    text: str = None
+
+    def __str__(self):
+        said = f"{self.role} {self.name!r}"
+        if self.description:
+            said += f" ({self.description})"
+        if self.value is not None:
+            said += f" = {self.value:g}"
+        return said
+
+
+class Listener:
+    """The accessibility events a screen reader speaks from, as they arrive."""
+
+    KINDS = ("object:state-changed:focused", "object:property-change:accessible-value", "object:value-changed",
+             "object:text-caret-moved")
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+
+        self.context = GLib.MainContext.default()
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.hear, *self.KINDS)
+
+    def hear(self, event):
+        try:
+            source = event.source
+            value = text = None
+            if event.type.startswith("object:text-caret-moved"):
+                value = event.detail1
+            elif event.type != "object:state-changed:focused" or event.detail1:
+                try:
+                    value = source.queryValue().currentValue
+                except NotImplementedError:
+                    pass
+            if event.type == "object:state-changed:focused" and event.detail1:
+                try:
+                    content = source.queryText()
+                    text = content.getText(0, content.characterCount)
+                except NotImplementedError:
+                    pass
+            self.heard.append(Heard(event.type, bool(event.detail1), source.getRoleName(), source.name or "",
+                                    source.description or "", value, text))
+        except Exception:
+            pass   # an object gone before its event is read says nothing
+
+    def pump(self, quiet=0.6, longest=6.0):
+        """Takes in events until none has come for a while."""
+        start = last = time.monotonic()
+        count = len(self.heard)
+        while time.monotonic() - start < longest:
+            while self.context.iteration(False):
+                pass
+            if len(self.heard) != count:
+                count, last = len(self.heard), time.monotonic()
+            elif time.monotonic() - last >= quiet:
+                return
+            time.sleep(0.02)
+
+    def after(self, action):
+        """The events that follow an action."""
+        self.pump(quiet=0.3)
+        self.heard.clear()
+        action()
+        self.pump()
+        return list(self.heard)
+
+
+def last_focus(heard):
+    focused = [h for h in heard if h.kind == "object:state-changed:focused" and h.on]
+    return focused[-1] if focused else None
+
+
+def values(heard):
+    """The values announced, once each: Qt tells some changes in both of the events for them."""
+    kinds = ("object:property-change:accessible-value", "object:value-changed")
+    announced = [h.value for h in heard if h.kind in kinds]
+    return [v for i, v in enumerate(announced) if i == 0 or v != announced[i - 1]]
+
+
+def long_date(date):
+    return f"{date:%A}, {date.day} {date:%B} {date.year}"
+
+
+def shown_date(year, month, day):
+    """The calendar's date after a step to another year: a 29 February becomes the 28th."""
+    return datetime.date(year, month, min(day, calendar.monthrange(year, month)[1]))
+
+
+class ReaderSession(X11Session):
+    """The program on the desktop, driven by keys, with what a reader hears after each."""
+
+    def __init__(self, desktop, listener, program, folders):
+        super().__init__(desktop, program, folders, None)
+        self.listener = listener
+        self.listener.pump()
+
+    def keys(self, *keys):
+        return self.listener.after(lambda: self.run("xdotool", "key", "--delay", 80, *keys))
+
+    def opened(self, open_window, title):
+        heard = self.listener.after(open_window)
+        wait_for(f"the {title} window", lambda: self.window(title))
+        return heard + self.listener.after(lambda: None)
+
+    def close_options(self):
+        self.run("xdotool", "key", "Escape")
+        wait_for("the options dialog to close", lambda: not self.window("Options"))
+
+    def expect_focus(self, heard, what, role, name, description=None):
+        focus = last_focus(heard)
+        if not focus or focus.role != role or focus.name != name or (
+                description is not None and focus.description != description):
+            said = f"{role} {name!r}" + (f" ({description})" if description is not None else "")
+            raise Failure(f"{what}: the reader ends on {focus}, expected {said}; heard {[str(h) for h in heard]}")
+        return focus
+
+
+# The rows: what a blind user does, and what the reader must have heard after each step.
+
+def year_field_announces_each_step(s):
+    today = datetime.date.today()
+    s.opened(lambda: s.choose("v", "c"), "Calendar")
+    year = min(max(today.year, 1800), 3000)
+    focus = s.expect_focus(s.keys("Tab"), "Tab onto the year field", "spin button", "Year")
+    if focus.value != year:
+        raise Failure(f"the year field's value is {focus.value}, expected {year}")
+    for key, expected in (("Up", year + 1), ("Up", year + 2), ("Down", year + 1)):
+        heard = s.keys(key)
+        if values(heard) != [expected]:
+            raise Failure(f"{key}: the reader heard the values {values(heard)}, expected [{expected}]")
+        if last_focus(heard):
+            raise Failure(f"{key}: the focus moved to {last_focus(heard)}")
+    s.close_calendar()
+
+
+def grid_ends_on_the_chosen_day(s):
+    today = datetime.date.today()
+    s.opened(lambda: s.choose("v", "c"), "Calendar")
+    s.keys("Tab")
+    s.keys("Up")
+    date = shown_date(min(max(today.year, 1800), 3000) + 1, today.month, today.day)
+    s.expect_focus(s.keys("Tab"), "Tab into the grid", "table cell", str(date.day), long_date(date))
+    other = date + datetime.timedelta(days=-1 if date.day > 1 else 1)
+    s.expect_focus(s.keys("Left" if date.day > 1 else "Right"), "an arrow in the grid", "table cell", str(other.day),
+                   long_date(other))
+    s.close_calendar()
+    heard = s.opened(lambda: s.choose("v", "c"), "Calendar")
+    s.expect_focus(heard, "the calendar reopened on the grid", "table cell", str(other.day), long_date(other))
+    s.close_calendar()
+
+
+FONT_WORDS = re.compile(r"^(?P<face>[^,]+), (?P<size>\d+) pt, (?P<color>\w+)$")
+
+
+def font_buttons_say_their_fonts(s):
+    s.opened(lambda: s.choose("f", "p"), "Options")
+    for keys, name in ((("shift+Tab",), "Editor Font"), (("shift+Tab",), "Main Font")):
+        focus = s.expect_focus(s.keys(*keys), f"Shift+Tab to {name}", "push button", name)
+        words = FONT_WORDS.match(focus.description)
+        if not words:
+            raise Failure(f"{name} says {focus.description!r}, expected its face, size and colour")
+    # The real chooser, by keys: Tab to the size, type it, Enter for OK.
+    s.opened(lambda: s.run("xdotool", "key", "space"), "Font")
+    new_size = 17 if words["size"] != "17" else 19
+    s.keys("Tab", "Tab", "ctrl+a")
+    s.run("xdotool", "type", str(new_size))
+    s.expect_focus(s.keys("Return"), "the font chosen", "push button", "Main Font",
+                   f"{words['face']}, {new_size} pt, {words['color']}")
+    s.close_options()
+
+
+def chooser_boxes_say_their_entries(s):
+    s.opened(lambda: s.choose("f", "p"), "Options")
+    s.keys("shift+Tab", "shift+Tab")
+    s.opened(lambda: s.run("xdotool", "key", "space"), "Font")
+    # Font, Font style, Size, Strikeout, Underline, Sample, then the two boxes.
+    s.keys(*["Tab"] * 5)
+    for name, entry in (("Writing System", "Any"), ("Color", "Black")):
+        focus = s.expect_focus(s.keys("Tab"), f"Tab to the {name} box", "combo box", name)
+        if focus.text != entry:
+            raise Failure(f"the {name} box says {focus.text!r}, expected {entry!r}")
+    s.expect_focus(s.keys("Escape"), "the chooser cancelled", "push button", "Main Font")
+    s.close_options()
+
+
+def guide_is_reached_by_tab(s):
+    heard = s.opened(lambda: s.choose("a", "a"), "About")
+    s.expect_focus(heard, "the about box opened", "push button", "OK")
+    guide = s.expect_focus(s.keys("Tab"), "Tab to the guide", "text", "User guide")
+    if not guide.text or not guide.text.startswith("Introduction\n") or "The Verse File" not in guide.text:
+        raise Failure(f"the guide's text for the reader is {guide.text and guide.text[:60]!r}...")
+    carets = [h.value for h in s.keys("Down") if h.kind == "object:text-caret-moved"]
+    second_line = guide.text.index("\n") + 1
+    if carets[-1:] != [second_line]:
+        raise Failure(f"Down in the guide moved the caret to {carets}, expected the second line at {second_line}")
+    s.expect_focus(s.keys("shift+Tab"), "Shift+Tab back", "push button", "OK")
+    s.keys("Tab")
+    s.run("xdotool", "key", "Escape")
+    wait_for("Esc in the guide to close the box", lambda: not s.window("About"))
+    heard = s.opened(lambda: s.choose("a", "a"), "About")
+    s.expect_focus(heard, "the about box reopened", "push button", "OK")
+    s.run("xdotool", "key", "Return")
+    wait_for("Enter on OK to close the box", lambda: not s.window("About"))
+
+
+EVENT_ROWS = [
+    ("the year field announces each step", year_field_announces_each_step),
+    ("the day grid ends on the chosen day's date", grid_ends_on_the_chosen_day),
+    ("the font buttons say their fonts, and the new one", font_buttons_say_their_fonts),
+    ("the font chooser's boxes say their entries", chooser_boxes_say_their_entries),
+    ("Tab reaches the user guide, read line by line", guide_is_reached_by_tab),
+]
+
+
+# Orca itself -------------------------------------------------------------------------------------
+
+SPEECHD_CONF = """AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LogLevel 2
+"""
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+
+class Orca:
+    """Orca reading the desktop, with its debug log; speech-dispatcher speaks through espeak-ng to
+    ALSA's null device. Both keep their files in a home of their own."""
+
+    def __init__(self, desktop, root):
+        home = os.path.join(root, "orca-home")
+        config, runtime = os.path.join(home, "config"), os.path.join(home, "runtime")
+        os.makedirs(os.path.join(config, "speech-dispatcher"), mode=0o700)
+        os.makedirs(os.path.join(runtime, "speech-dispatcher"), mode=0o700)
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        self.log = os.path.join(root, "orca.log")
+        env = desktop.env(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+                          XDG_DATA_HOME=os.path.join(home, "data"), GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+        socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
+        # In the foreground, so that it ends with this script; Orca finds it at its usual socket.
+        self.speech = subprocess.Popen(
+            ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
+             "--socket-path", socket, "--config-dir", os.path.join(config, "speech-dispatcher")],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.orca = None
+        try:
+            wait_for("speech-dispatcher to listen", lambda: os.path.exists(socket), timeout=20)
+            self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            import pyatspi
+
+            desktop_node = pyatspi.Registry.getDesktop(0)
+            wait_for("Orca on the accessibility bus",
+                     lambda: any(app and app.name == "orca" for app in desktop_node), timeout=60)
+            time.sleep(2)   # its listeners registered
+        except Failure:
+            self.close()
+            raise
+
+    def finish(self):
+        """Ends Orca and gives the lines it spoke, its own farewell left out: its log is written
+        through a buffer that only its end empties for certain."""
+        stop(self.orca)
+        self.orca = None
+        with open(self.log, errors="replace") as log:
+            spoken = SPOKEN.findall(log.read())
+        return spoken[:-1] if spoken and spoken[-1] == "Screen reader off." else spoken
+
+    def close(self):
+        if self.orca:
+            stop(self.orca)
+        stop(self.speech)
+
+
+class OrcaSession(ReaderSession):
+    def __init__(self, desktop, listener, program, folders, orca):
+        self.orca = orca
+        super().__init__(desktop, listener, program, folders)
+
+    def run(self, *command):
+        """As X11Session's, but a chord of Alt and one key goes with Alt held a moment: Orca takes in
+        each key before the program gets it, and a chord pressed at once reaches the program as Alt
+        alone."""
+        words = [str(word) for word in command]
+        if len(words) == 3 and words[:2] == ["xdotool", "key"] and words[2].startswith("alt+"):
+            super().run("xdotool", "keydown", "alt")
+            time.sleep(0.3)
+            super().run("xdotool", "key", words[2][len("alt+"):])
+            time.sleep(0.3)
+            return super().run("xdotool", "keyup", "alt")
+        return super().run(*command)
+
+    def press(self, key):
+        """A key, and time for Orca to speak what follows it."""
+        self.keys(key)
+        time.sleep(1.5)
+
+
+def in_order(spoken, expected):
+    """Whether the expected lines were spoken in this order, others between them allowed."""
+    rest = iter(spoken)
+    return all(line in rest for line in expected)
+
+
+def orca_says_the_year_and_the_date(s):
+    today = datetime.date.today()
+    try:
+        s.opened(lambda: s.choose("v", "c"), "Calendar")
+    except Failure as failure:
+        raise Failure(f"{failure}; Orca said {s.orca.finish()}")
+    time.sleep(1.5)
+    year = min(max(today.year, 1800), 3000)
+    for key in ("Tab", "Up", "Up", "Tab"):
+        s.press(key)
+    date = shown_date(year + 2, today.month, today.day)
+    spoken = s.orca.finish()
+    expected = [f"Year {year} spin button.", str(year + 1), str(year + 2), long_date(date) + "."]
+    if not in_order(spoken, expected) or spoken[-1] != expected[-1]:
+        raise Failure(f"Orca said {spoken}, expected {expected} in this order, the date last")
+    s.close_calendar()
+
+
+ORCA_ROWS = [
+    ("Orca says the year at each step and the date when the grid takes the focus", orca_says_the_year_and_the_date),
+]
+
+
+def run_rows(rows, desktop, program, root, orca=None):
+    listener = Listener()
+    failures = []
+    for name, row in rows:
+        folders = Folders(root, name)
+        session = None
+        try:
+            if orca:
+                session = OrcaSession(desktop, listener, program, folders, orca)
+            else:
+                session = ReaderSession(desktop, listener, program, folders)
+            row(session)
+            session.exit()
+        except Failure as failure:
+            print(f"FAIL {name}: {failure}")
+            failures.append(name)
+            continue
+        finally:
+            if session:
+                session.close()
+        print(f"ok   {name}")
+    print(f"{len(rows) - len(failures)} passed, {len(failures)} failed")
+    return failures
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in ("events", "orca"):
+        print(__doc__)
+        return 2
+    mode, program = argv[1], os.path.abspath(argv[2])
+    absent = missing(mode)
+    if absent:
+        print(f"SKIPPED: needs the Debian packages {' '.join(absent)}")
+        return SKIPPED
+    with tempfile.TemporaryDirectory(prefix="quillday-reader-") as root:
+        desktop = orca = None
+        try:
+            desktop = ReaderDesktop(root)
+            if mode == "events":
+                failures = run_rows(EVENT_ROWS, desktop, program, root)
+            else:
+                orca = Orca(desktop, root)
+                failures = run_rows(ORCA_ROWS, desktop, program, root, orca)
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            return 1
+        finally:
+            if orca:
+                orca.close()
+            if desktop:
+                desktop.close()
+    return 1 if failures else 0
+
+
+
+if __name__ == "__main__":
+    # A test runner's stop ends the servers and programs this script started, too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main(sys.argv))
