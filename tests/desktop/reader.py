@@ -34,7 +34,7 @@ import time
 from dataclasses import dataclass
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from places import SKIPPED, Desktop, Failure, Folders, X11Session, base_environment, stop, wait_for  # noqa: E402
+from places import SKIPPED, Desktop, Failure, Folders, SessionBus, X11Session, base_environment, stop, wait_for  # noqa: E402
 
 PACKAGES = {"Xvfb": "xvfb", "openbox": "openbox", "xprop": "x11-utils", "xdotool": "xdotool",
             "dbus-daemon": "dbus-daemon"}
@@ -58,23 +58,20 @@ class ReaderDesktop(Desktop):
 
     def __init__(self, root):
         super().__init__(root)
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                    env=base_environment(HOME=root, DISPLAY=self.display), stdout=subprocess.PIPE,
-                                    stderr=subprocess.DEVNULL, text=True)
-        self.bus_address = self.bus.stdout.readline().strip()
-        if not self.bus_address:
+        try:
+            self.reader_bus = SessionBus(base_environment(HOME=root, DISPLAY=self.display))
+        except Failure:
             self.close()
-            raise Failure("the session bus did not start")
-        # The accessibility library reads the bus's address from the environment when it loads.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+            raise
 
     def env(self, **extra):
-        bus = {"DBUS_SESSION_BUS_ADDRESS": self.bus_address} if hasattr(self, "bus_address") else {}
-        return super().env(**bus, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra)
+        bus = getattr(self, "reader_bus", None)
+        address = {"DBUS_SESSION_BUS_ADDRESS": bus.address} if bus else {}
+        return super().env(**address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra)
 
     def close(self):
-        if getattr(self, "bus", None):
-            stop(self.bus)
+        if getattr(self, "reader_bus", None):
+            self.reader_bus.close()
         super().close()
 
 
