@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,21 @@ enum class FileKinds { Regular, RegularOrPipe };
 // a device, a socket). A file of another kind is never opened at all, and nothing here waits,
 // but for a pipe that the caller takes: that open waits for a writer, as `cat` does.
 int OpenForReading(const std::string& name, FileKinds kinds);
+
+// What tells one state of a file from another: the file (device and inode), its size, the time of its
+// last write and the time of its last change of any kind, both to the nanosecond. A program can set
+// the time of the write back, but not that of the change.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::int64_t changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the open file fd; nothing when it cannot be had.
+std::optional<FileStamp> StampOf(int fd);
 
 // The whole of a file read by name.
 struct WholeFile {

@@ -50,6 +50,11 @@ FileSource::~FileSource()
         ::close(m_fd);
 }
 
+bool FileSource::seek(std::uint64_t offset)
+{
+    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 std::size_t FileSource::read(char* buffer, std::size_t size)
 {
     for (;;) {
@@ -74,7 +79,9 @@ VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSiz
       m_countLines(lines == Lines::Counted),
       m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_maxLineLength(std::max<std::size_t>(maxLineLength, 1)),
-      m_block(new char[m_blockSize])
+      m_block(new char[m_blockSize]),
+      m_pos(m_block.get()),
+      m_end(m_block.get())
 {
 }
 
@@ -84,7 +91,10 @@ bool VerseScanner::refill()
         return false;
     char* block = m_block.get();
     std::size_t count = m_source.read(block, m_blockSize);
+    m_blockOffset = m_bytesRead;
+    m_bytesRead += count;
     if (count == 0) {
+        m_pos = m_end = block;
         m_textEnded = true;
         return false;
     }
@@ -155,6 +165,7 @@ std::string_view VerseScanner::readLineAnyhow()
 std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
 {
     const bool blockWise = searchesBlockWise(line);
+    const auto equal = [line](const char* at) { return std::memcmp(at, line.data(), line.size()) == 0; };
     for (;;) {
         const std::size_t number = lineNumber();
         if (ReadLine() == line)
@@ -163,7 +174,7 @@ std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
             return std::nullopt;
         // At a line's first byte: from here whole blocks can be searched at once.
         if (blockWise) {
-            switch (findLineInBlocks(line)) {
+            switch (findLinesInBlocks(line[0], line.size(), equal)) {
             case BlockSearch::Found:
                 return 0;
             case BlockSearch::TextEnded:
@@ -172,6 +183,25 @@ std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
                 break;
             }
         }
+    }
+}
+
+void VerseScanner::FindKeyLines(const KeyLineFound& found)
+{
+    // Counted lines take every line one by one; uncounted ones go block-wise as FindLine does.
+    const auto keyShaped = [this, &found](const char* at) {
+        if (HasKeyShape({at, 6}))
+            found({at, 6}, offsetOf(at + 7));
+        return false;
+    };
+    for (;;) {
+        const std::string_view line = ReadLine();
+        if (HasKeyShape(line))
+            found(line, offset());
+        if (SkipBlanks())
+            return;
+        if (!m_countLines && findLinesInBlocks('[', 6, keyShaped) == BlockSearch::TextEnded)
+            return;
     }
 }
 
@@ -184,11 +214,13 @@ bool VerseScanner::searchesBlockWise(std::string_view line) const
 }
 
 // Searches from the first byte of a line, block after block, taking at once all the lines that end
-// within a block: a line equals line where line's bytes stand at the first byte of a line and a CR
-// follows them. The first byte of a line is where SkipBlanks stops: no blank itself, and after a run
-// of blanks that holds a CR. Found leaves the position past that CR; LineRunsOn leaves it at the
-// first byte of a line that runs on past its block, for the steps to take one by one.
-VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
+// within a block: each line of length bytes that begins with first, stands at the first byte of a
+// line and is followed by a CR goes to match, which stops the search with true. The first byte of a
+// line is where SkipBlanks stops: no blank itself, and after a run of blanks that holds a CR. Found
+// leaves the position past that CR; LineRunsOn leaves it at the first byte of a line that runs on
+// past its block, for the steps to take one by one.
+template <typename Match>
+VerseScanner::BlockSearch VerseScanner::findLinesInBlocks(char first, std::size_t length, Match match)
 {
     for (;;) {
         const std::size_t lastCr = std::string_view(m_pos, static_cast<std::size_t>(m_end - m_pos)).rfind('\r');
@@ -196,19 +228,19 @@ VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
             return BlockSearch::LineRunsOn;
         const char* const start = m_pos;
         const char* const whole = m_pos + lastCr;   // the lines before this CR end in the block
-        const auto length = static_cast<std::ptrdiff_t>(line.size());
-        for (const char* at = start; whole - at >= length;) {
-            const auto* found = static_cast<const char*>(std::memchr(at, line[0], static_cast<std::size_t>(whole - at)));
-            if (!found || whole - found < length)
+        const auto size = static_cast<std::ptrdiff_t>(length);
+        for (const char* at = start; whole - at >= size;) {
+            const auto* found = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(whole - at)));
+            if (!found || whole - found < size)
                 break;
             at = found + 1;
-            if (found[length] != '\r' || std::memcmp(found, line.data(), line.size()) != 0)
+            if (found[size] != '\r')
                 continue;
             const char* before = found;
             while (before != start && IsVerseBlank(static_cast<unsigned char>(before[-1])) && before[-1] != '\r')
                 --before;
-            if (before == start || before[-1] == '\r') {
-                m_pos = found + length + 1;
+            if ((before == start || before[-1] == '\r') && match(found)) {
+                m_pos = found + size + 1;
                 m_afterCr = true;
                 return BlockSearch::Found;
             }
