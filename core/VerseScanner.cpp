@@ -1,9 +1,14 @@
 #include "core/VerseScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr char CtrlZ = 0x1A;
@@ -17,6 +22,46 @@ bool loneLineFeedAfter(const unsigned char* pairs)
     for (std::size_t i = 0; i < chunk; ++i)
         found |= (pairs[i + 1] == '\n') & (pairs[i] != '\r');
     return found != 0;
+}
+
+// The first place in [at, latest) where first stands and a CR follows length bytes later: where a
+// line of that length may begin. Reads up to latest + length. With AVX2 it tests 32 places at once.
+const char* nextPossibleStartOneByOne(const char* at, const char* latest, std::size_t length, char first)
+{
+    for (; at < latest; ++at) {
+        if (*at == first && at[length] == '\r')
+            return at;
+    }
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) const char* nextPossibleStartAvx2(const char* at, const char* latest,
+                                                                   std::size_t length, char first)
+{
+    const __m256i firsts = _mm256_set1_epi8(first);
+    const __m256i crs = _mm256_set1_epi8('\r');
+    for (; latest - at >= 32; at += 32) {
+        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + length));
+        const auto both = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(starts, firsts), _mm256_cmpeq_epi8(ends, crs))));
+        if (both != 0)
+            return at + std::countr_zero(both);
+    }
+    return nextPossibleStartOneByOne(at, latest, length, first);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+const char* nextPossibleStart(const char* at, const char* latest, std::size_t length, char first)
+{
+#if defined(__x86_64__)
+    if (hasAvx2)
+        return nextPossibleStartAvx2(at, latest, length, first);
+#endif
+    return nextPossibleStartOneByOne(at, latest, length, first);
 }
 
 bool hasLoneLineFeed(const char* begin, const char* end, char before)
@@ -165,7 +210,14 @@ std::string_view VerseScanner::readLineAnyhow()
 std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
 {
     const bool blockWise = searchesBlockWise(line);
-    const auto equal = [line](const char* at) { return std::memcmp(at, line.data(), line.size()) == 0; };
+    // Byte by byte: most places differ at the first bytes, where a call of memcmp would cost more.
+    const auto equal = [line](const char* at) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (at[i] != line[i])
+                return false;
+        }
+        return true;
+    };
     for (;;) {
         const std::size_t number = lineNumber();
         if (ReadLine() == line)
@@ -229,21 +281,21 @@ VerseScanner::BlockSearch VerseScanner::findLinesInBlocks(char first, std::size_
         const char* const start = m_pos;
         const char* const whole = m_pos + lastCr;   // the lines before this CR end in the block
         const auto size = static_cast<std::ptrdiff_t>(length);
-        for (const char* at = start; whole - at >= size;) {
-            const auto* found = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(whole - at)));
-            if (!found || whole - found < size)
-                break;
-            at = found + 1;
-            if (found[size] != '\r')
-                continue;
+        const auto takes = [&](const char* found) {
             const char* before = found;
             while (before != start && IsVerseBlank(static_cast<unsigned char>(before[-1])) && before[-1] != '\r')
                 --before;
-            if ((before == start || before[-1] == '\r') && match(found)) {
-                m_pos = found + size + 1;
-                m_afterCr = true;
-                return BlockSearch::Found;
-            }
+            return (before == start || before[-1] == '\r') && match(found);
+        };
+        // A line that fits begins no later than size bytes before the last CR.
+        const char* const latest = whole - size + 1;
+        const char* found = start;
+        while ((found = nextPossibleStart(found, latest, length, first)) && !takes(found))
+            ++found;
+        if (found) {
+            m_pos = found + size + 1;
+            m_afterCr = true;
+            return BlockSearch::Found;
         }
         // None of them: on past the last CR, as the search's SkipBlanks would go.
         m_pos = whole + 1;
