@@ -210,7 +210,8 @@ std::string_view VerseScanner::readLineAnyhow()
 std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
 {
     const bool blockWise = searchesBlockWise(line);
-    // Byte by byte: most places differ at the first bytes, where a call of memcmp would cost more.
+    // The block search has matched the first byte. The rest byte by byte: most places differ at
+    // once, where a call of memcmp would cost more than the test.
     const auto equal = [line](const char* at) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             if (at[i] != line[i])
