@@ -25,7 +25,7 @@ bool loneLineFeedAfter(const unsigned char* pairs)
 }
 
 // The first place in [at, latest) where first stands and a CR follows length bytes later: where a
-// line of that length may begin. Reads up to latest + length. With AVX2 it tests 32 places at once.
+// line of that length may begin. Reads up to latest + length. With AVX2 it tests 64 places at once.
 const char* nextPossibleStartOneByOne(const char* at, const char* latest, std::size_t length, char first)
 {
     for (; at < latest; ++at) {
@@ -36,18 +36,26 @@ const char* nextPossibleStartOneByOne(const char* at, const char* latest, std::s
 }
 
 #if defined(__x86_64__)
+__attribute__((target("avx2"))) inline std::uint32_t possibleStartsAvx2(const char* at, std::size_t length,
+                                                                         __m256i firsts, __m256i crs)
+{
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + length));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(starts, firsts), _mm256_cmpeq_epi8(ends, crs))));
+}
+
+// Two vectors a round, so that the loop's own steps cost little beside the tests.
 __attribute__((target("avx2"))) const char* nextPossibleStartAvx2(const char* at, const char* latest,
                                                                    std::size_t length, char first)
 {
     const __m256i firsts = _mm256_set1_epi8(first);
     const __m256i crs = _mm256_set1_epi8('\r');
-    for (; latest - at >= 32; at += 32) {
-        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + length));
-        const auto both = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(starts, firsts), _mm256_cmpeq_epi8(ends, crs))));
-        if (both != 0)
-            return at + std::countr_zero(both);
+    for (; latest - at >= 64; at += 64) {
+        const std::uint64_t found = possibleStartsAvx2(at, length, firsts, crs)
+                                    | std::uint64_t{possibleStartsAvx2(at + 32, length, firsts, crs)} << 32;
+        if (found != 0)
+            return at + std::countr_zero(found);
     }
     return nextPossibleStartOneByOne(at, latest, length, first);
 }
