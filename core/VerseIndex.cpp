@@ -24,16 +24,30 @@ bool settledBefore(const FileStamp& stamp, const timespec& scanBegan)
     return stamp.changed < began;
 }
 
-VerseLines copyFrom(FileSource& file, std::uint64_t offset)
+}
+
+KeyOffsets::KeyOffsets(VerseScanner& scanner) : m_after(KeyCount, Missing)
 {
-    VerseLookup result;
-    if (!file.seek(offset))
-        return {};
-    VerseScanner scanner(file);
+    // The search for any key meets the same lines; it stops at the first that equals it.
+    scanner.FindKeyLines([this](std::string_view line, std::uint64_t after) {
+        std::uint64_t& offset = m_after[numberOf(line)];
+        if (offset == Missing)
+            offset = after;
+    });
+}
+
+std::uint64_t KeyOffsets::after(std::string_view key) const
+{
+    return m_after[numberOf(key)];
+}
+
+VerseLines CopyVerseAfterKeyLine(ByteSource& rest, std::size_t blockSize)
+{
+    VerseScanner scanner(rest, VerseScanner::Lines::Uncounted, blockSize);
     scanner.beginAfterLineEnd();
+    VerseLookup result;
     CopyVerse(scanner, result);
     return std::move(result.lines);
-}
 }
 
 std::optional<VerseLines> VerseIndex::lookUp(const std::string& fileName, std::string_view key)
@@ -46,23 +60,19 @@ std::optional<VerseLines> VerseIndex::lookUp(const std::string& fileName, std::s
     if (!file.isOpen())
         return std::nullopt;
     const std::optional<FileStamp> stamp = file.stamp();
-    if (!stamp || stamp != m_stamp) {
+    if (!m_offsets || !stamp || stamp != m_stamp) {
         m_stamp.reset();
-        m_after.assign(KeyCount, NoKey);
         VerseScanner scanner(file);
-        // The search for any key meets the same lines; it stops at the first that equals it.
-        scanner.FindKeyLines([this](std::string_view line, std::uint64_t after) {
-            std::uint64_t& offset = m_after[numberOf(line)];
-            if (offset == NoKey)
-                offset = after;
-        });
+        m_offsets.emplace(scanner);
         ++m_scans;
         if (stamp && settledBefore(*stamp, scanBegan))
             m_stamp = stamp;
     }
-    const std::uint64_t after = m_after[numberOf(key)];
+    const std::uint64_t after = m_offsets->after(key);
     // A missing key: the search reached the end of the text, where the copy reads one empty line.
-    if (after == NoKey)
+    if (after == KeyOffsets::Missing)
         return VerseLines{""};
-    return copyFrom(file, after);
+    if (!file.seek(after))
+        return VerseLines{};
+    return CopyVerseAfterKeyLine(file, VerseScanner::DefaultBlockSize);
 }

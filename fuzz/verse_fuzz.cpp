@@ -3,12 +3,12 @@
 // counted, and a line bound must cut the lines shown and change nothing else. A copy from the key's
 // offset, as one scan for all keys finds it, must show what the whole search shows.
 #include "core/Verse.h"
+#include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -20,23 +20,15 @@ VerseLookup lookUp(std::string_view file, std::string_view key, VerseScanner::Li
     return FindVerse(scanner, key);
 }
 
-VerseLines copyAfterKey(std::string_view file, std::string_view key, std::size_t blockSize)
+VerseLines copyAfterKey(std::string_view bytes, std::string_view key, std::size_t blockSize)
 {
-    MemorySource source(file);
+    MemorySource source(bytes);
     VerseScanner scanner(source, VerseScanner::Lines::Uncounted, blockSize);
-    std::optional<std::uint64_t> after;
-    scanner.FindKeyLines([&](std::string_view line, std::uint64_t offset) {
-        if (line == key && !after)
-            after = offset;
-    });
-    if (!after)
+    const std::uint64_t after = KeyOffsets(scanner).after(key);
+    if (after == KeyOffsets::Missing)
         return {""};
-    MemorySource rest(file.substr(*after));
-    VerseScanner copy(rest, VerseScanner::Lines::Uncounted, blockSize);
-    copy.beginAfterLineEnd();
-    VerseLookup result;
-    CopyVerse(copy, result);
-    return result.lines;
+    MemorySource rest(bytes.substr(after));
+    return CopyVerseAfterKeyLine(rest, blockSize);
 }
 }
 

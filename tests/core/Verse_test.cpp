@@ -1,4 +1,5 @@
 #include "core/Verse.h"
+#include "core/VerseIndex.h"
 
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -12,7 +13,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -142,19 +142,11 @@ VerseLines copyAfterKey(std::string_view bytes, std::string_view key, std::size_
 {
     MemorySource source(bytes);
     VerseScanner scanner(source, Lines::Uncounted, blockSize);
-    std::optional<std::uint64_t> after;
-    scanner.FindKeyLines([&](std::string_view line, std::uint64_t offset) {
-        if (line == key && !after)
-            after = offset;
-    });
-    if (!after)
+    const std::uint64_t after = KeyOffsets(scanner).after(key);
+    if (after == KeyOffsets::Missing)
         return {""};
-    MemorySource rest(bytes.substr(*after));
-    VerseScanner copy(rest, Lines::Uncounted, blockSize);
-    copy.beginAfterLineEnd();
-    VerseLookup result;
-    CopyVerse(copy, result);
-    return result.lines;
+    MemorySource rest(bytes.substr(after));
+    return CopyVerseAfterKeyLine(rest, blockSize);
 }
 
 TEST(FindKeyLines, TheCopyFromAKeysOffsetShowsWhatTheSearchShows)
