@@ -1,7 +1,12 @@
-// The verse lookup and the verse-file check against a plain memchr line count of the same file.
-// Usage: verse_bench [MEGABYTES [ROUNDS]]; default a 100 MB file, 5 rounds. Run by hand.
+// The verse lookup and the verse-file check against reading the same file alone (1 MiB blocks, as
+// `dd bs=1M` to /dev/null) and a plain memchr line count, on two shapes of file: each day one long
+// verse of short lines, and many short verses as the bundled file holds them.
+// Usage: verse_bench [MEGABYTES [ROUNDS]]; default 100 MB files, 5 rounds.
+// verse_bench --calendar [MEGABYTES [ROUNDS]]: a month's 31 days looked up one after another as the
+// calendar does, through the key offsets and in full; default a 1000 MB file. Run by hand.
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
+#include "core/VerseIndex.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +43,38 @@ void makeVerseFile(const std::string& path, std::size_t bytes)
         std::fwrite(section.data(), 1, section.size(), out);
     }
     std::fclose(out);
+}
+
+// Short verses as the bundled file holds them: four lines and a reference, the keys in turn.
+void makeShortVersesFile(const std::string& path, std::size_t bytes)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("Bench verses\r\nEach day: a line [MMDD], the verse, its reference, a line [end].\r\n\r\n", out);
+    std::string section;
+    for (std::size_t written = 0, day = 0; written < bytes; written += section.size(), day = (day + 1) % YearDays) {
+        section = DayKey(day) + "\r\n";
+        for (int line = 0; line < 4; ++line)
+            section += "A line of a short verse, as long as the lines of a book " + std::to_string(line) + "\r\n";
+        section += "Book 3:" + std::to_string(day) + "\r\n[end]\r\n\r\n";
+        std::fwrite(section.data(), 1, section.size(), out);
+    }
+    std::fclose(out);
+}
+
+// What the lookup is held against: reading the file, nothing else.
+std::size_t readAlone(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<char> block(1024 * 1024);
+    std::size_t bytes = 0;
+    for (ssize_t count; (count = ::read(fd, block.data(), block.size())) > 0;)
+        bytes += static_cast<std::size_t>(count);
+    ::close(fd);
+    return bytes;
 }
 
 // The floor: every line end found with memchr over large blocks, nothing else.
@@ -128,44 +165,103 @@ void ratio(const char* what, const Series& s, const Series& base)
 }
 }
 
+// A month's days at the calendar: through the key offsets (the first lookup scans the file) and in
+// full, each lookup timed alone; the longest is the longest the window would stand still.
+int calendar(const std::string& folder, std::size_t megabytes, int roundCount)
+{
+    const std::string path = folder + "/Verse.txt";
+    makeVerseFile(path, megabytes * 1000 * 1000);
+    readAlone(path);
+    const auto timed = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> firsts, laters, fulls;
+    for (int round = 0; round < roundCount; ++round) {
+        VerseIndex index;
+        double full = 0;
+        for (int day = 1; day <= 31; ++day) {
+            const std::string key = "[12" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "]";
+            const double seconds = timed([&] { index.lookUp(path, key); });
+            (day == 1 ? firsts : laters).push_back(seconds);
+            full = std::max(full, timed([&] { ReadVerseLines(path, FileKinds::Regular, key); }));
+        }
+        fulls.push_back(full);
+    }
+    const auto show = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        std::printf("%-40s %9.3f ms (%.3f to %.3f)\n", what, v[v.size() / 2] * 1000, v.front() * 1000, v.back() * 1000);
+        return v[v.size() / 2];
+    };
+    std::printf("file: %.1f MB, the days of December, %d rounds: median (lowest to highest)\n",
+                static_cast<double>(fs::file_size(path)) / 1e6, roundCount);
+    const double full = show("full lookup, the slowest of 31", fulls);
+    const double first = show("offsets: first lookup (the scan)", firsts);
+    const double later = show("offsets: each later lookup", laters);
+    std::printf("ratios to the slowest full lookup: scan %.2f, later lookup %.5f\n", first / full, later / full);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+    const bool calendarMode = argc > 1 && std::string(argv[1]) == "--calendar";
+    if (calendarMode) {
+        --argc;
+        ++argv;
+    }
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : calendarMode ? 1000 : 100;
     const int roundCount = argc > 2 ? std::atoi(argv[2]) : 5;
     std::string folder = (fs::temp_directory_path() / "verse-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data()))
         return 1;
+    if (calendarMode) {
+        const int status = calendar(folder, megabytes, roundCount);
+        fs::remove_all(folder);
+        return status;
+    }
     const std::string path = folder + "/Verse.txt";
+    const std::string shortPath = folder + "/Short.txt";
     makeVerseFile(path, megabytes * 1000 * 1000);
+    makeShortVersesFile(shortPath, megabytes * 1000 * 1000);
     const double fileMb = static_cast<double>(fs::file_size(path)) / 1e6;
 
     std::size_t problems = 0;
     std::vector<Series> series{
+        {"read alone, 1 MiB blocks", [&] { return readAlone(path); }, {}},
         {"memchr line count", [&] { return countLines(path); }, {}},
         {"lookup, missing key", [&] { return ReadVerseLines(path, FileKinds::Regular, "[0000]").size(); }, {}},
         {"check", [&] { return CheckVerseFile(path, FileKinds::Regular, [](const VerseFinding&) {})->problems; }, {}},
+        {"short verses: read alone", [&] { return readAlone(shortPath); }, {}},
+        {"short verses: lookup", [&] { return ReadVerseLines(shortPath, FileKinds::Regular, "[0000]").size(); }, {}},
     };
     CheckVerseFile(path, FileKinds::Regular, [&problems](const VerseFinding& finding) {
         ++problems;
         std::printf("finding: %zu: %s\n", finding.line, finding.text.c_str());
     });
-    countLines(path);  // the file in the page cache before the first round
+    readAlone(path);  // the files in the page cache before the first round
+    readAlone(shortPath);
     for (int round = 0; round < roundCount; ++round)
         for (Series& s : series)
             s.rounds.push_back(inChild(s.work));
 
-    std::printf("file: %.1f MB, %d rounds, %zu findings\n", fileMb, roundCount, problems);
-    std::printf("%-22s %10s %10s %10s\n", "", "best MB/s", "median", "peak RSS");
+    std::printf("files: %.1f MB and %.1f MB, %d rounds, %zu findings\n", fileMb,
+                static_cast<double>(fs::file_size(shortPath)) / 1e6, roundCount, problems);
+    std::printf("%-26s %10s %10s %10s\n", "", "best MB/s", "median", "peak RSS");
     for (const Series& s : series)
-        std::printf("%-22s %10.0f %10.0f %8ld kB\n", s.name, fileMb / s.bestSeconds(), fileMb / s.medianSeconds(),
+        std::printf("%-26s %10.0f %10.0f %8ld kB\n", s.name, fileMb / s.bestSeconds(), fileMb / s.medianSeconds(),
                     s.peakKb());
-    const Series& baseline = series[0];
-    const Series& lookup = series[1];
-    const Series& check = series[2];
+    const Series& read = series[0];
+    const Series& baseline = series[1];
+    const Series& lookup = series[2];
+    const Series& check = series[3];
+    ratio("lookup time / read time", lookup, read);
+    ratio("short verses: lookup / read", series[5], series[4]);
     ratio("lookup time / memchr time", lookup, baseline);
     ratio("check time / lookup time", check, lookup);
-    std::printf("peak RSS above the baseline: lookup %+ld kB, check %+ld kB\n", lookup.peakKb() - baseline.peakKb(),
-                check.peakKb() - baseline.peakKb());
+    std::printf("peak RSS above reading alone: lookup %+ld kB, short verses %+ld kB, check %+ld kB\n",
+                lookup.peakKb() - read.peakKb(), series[5].peakKb() - series[4].peakKb(),
+                check.peakKb() - read.peakKb());
     fs::remove_all(folder);
     return 0;
 }

@@ -98,10 +98,15 @@ private:
     int m_fd;
 };
 
+std::int64_t nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 FileStamp stampOf(const struct stat& info)
 {
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
-            std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
+            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
 bool mayGiveGroup(gid_t group)
@@ -271,6 +276,14 @@ int OpenForReading(const std::string& name, FileKinds kinds)
         return -1;
     }
     return fd;
+}
+
+std::optional<FileStamp> StampOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return stampOf(info);
 }
 
 WholeFile ReadWholeFile(const std::string& name)

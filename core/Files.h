@@ -16,18 +16,23 @@ enum class FileKinds { Regular, RegularOrPipe };
 // but for a pipe that the caller takes: that open waits for a writer, as `cat` does.
 int OpenForReading(const std::string& name, FileKinds kinds);
 
-// What a file was when the program read or wrote it: any write by another program, and any file
-// put in its place, gives another stamp.
+// What tells one state of a file from another: the file (device and inode), its size, the time of its
+// last write and the time of its last change of any kind, both to the nanosecond. Any write by another
+// program, and any file put in its place, gives another stamp; a program can set the time of the
+// write back, but not that of the change.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::int64_t changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the regular file a name leads to (through links), or nothing when there is none.
 std::optional<FileStamp> StampOf(const std::string& name);
+// The stamp of the open file fd; nothing when it cannot be had.
+std::optional<FileStamp> StampOf(int fd);
 
 // The whole of a file read by name.
 struct WholeFile {

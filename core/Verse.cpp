@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
 
 std::string VerseMonth;
@@ -14,8 +15,14 @@ VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
     const std::optional<std::size_t> keyLine = scanner.FindLine(key);
     result.found = keyLine.has_value();
     result.keyLine = keyLine.value_or(0);
-    // No SkipBlanks between the key line and the first verse line: that line is kept as stored.
     // The copy runs even when the search reached the end, which gives the one empty line.
+    CopyVerse(scanner, result);
+    return result;
+}
+
+void CopyVerse(VerseScanner& scanner, VerseLookup& result)
+{
+    // No SkipBlanks between the key line and the first verse line: that line is kept as stored.
     for (;;) {
         const std::size_t line = scanner.lineNumber();
         const std::string_view text = scanner.ReadLine();
@@ -27,7 +34,6 @@ VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
         if (scanner.SkipBlanks())
             break;
     }
-    return result;
 }
 
 std::optional<VerseLines> TryReadVerseLines(const std::string& fileName, FileKinds kinds, std::string_view key)
@@ -81,5 +87,7 @@ VerseLines ReadCurrentVerse()
     // An empty name would mean standard input; a desktop program must never wait on it.
     if (AppSettings.VerseName.empty())
         return {};
-    return ReadVerseLines(AppSettings.VerseName, FileKinds::Regular, VerseKey);
+    // The calendar looks up day after day in the same file: its key offsets serve them all.
+    static VerseIndex index;
+    return index.lookUp(AppSettings.VerseName, VerseKey).value_or(VerseLines{});
 }

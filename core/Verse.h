@@ -29,6 +29,8 @@ struct VerseLookup {
     VerseLines lines;
 };
 VerseLookup FindVerse(VerseScanner& scanner, std::string_view key);
+// The copy alone, from the position past the key line (or the end of the text) up to "[end]".
+void CopyVerse(VerseScanner& scanner, VerseLookup& result);
 
 inline constexpr std::string_view EndLine = "[end]";
 

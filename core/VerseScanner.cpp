@@ -1,9 +1,14 @@
 #include "core/VerseScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr char CtrlZ = 0x1A;
@@ -17,6 +22,54 @@ bool loneLineFeedAfter(const unsigned char* pairs)
     for (std::size_t i = 0; i < chunk; ++i)
         found |= (pairs[i + 1] == '\n') & (pairs[i] != '\r');
     return found != 0;
+}
+
+// The first place in [at, latest) where first stands and a CR follows length bytes later: where a
+// line of that length may begin. Reads up to latest + length. With AVX2 it tests 64 places at once.
+const char* nextPossibleStartOneByOne(const char* at, const char* latest, std::size_t length, char first)
+{
+    for (; at < latest; ++at) {
+        if (*at == first && at[length] == '\r')
+            return at;
+    }
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline std::uint32_t possibleStartsAvx2(const char* at, std::size_t length,
+                                                                         __m256i firsts, __m256i crs)
+{
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + length));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(starts, firsts), _mm256_cmpeq_epi8(ends, crs))));
+}
+
+// Two vectors a round, so that the loop's own steps cost little beside the tests.
+__attribute__((target("avx2"))) const char* nextPossibleStartAvx2(const char* at, const char* latest,
+                                                                   std::size_t length, char first)
+{
+    const __m256i firsts = _mm256_set1_epi8(first);
+    const __m256i crs = _mm256_set1_epi8('\r');
+    for (; latest - at >= 64; at += 64) {
+        const std::uint64_t found = possibleStartsAvx2(at, length, firsts, crs)
+                                    | std::uint64_t{possibleStartsAvx2(at + 32, length, firsts, crs)} << 32;
+        if (found != 0)
+            return at + std::countr_zero(found);
+    }
+    return nextPossibleStartOneByOne(at, latest, length, first);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+const char* nextPossibleStart(const char* at, const char* latest, std::size_t length, char first)
+{
+#if defined(__x86_64__)
+    if (hasAvx2)
+        return nextPossibleStartAvx2(at, latest, length, first);
+#endif
+    return nextPossibleStartOneByOne(at, latest, length, first);
 }
 
 bool hasLoneLineFeed(const char* begin, const char* end, char before)
@@ -50,6 +103,11 @@ FileSource::~FileSource()
         ::close(m_fd);
 }
 
+bool FileSource::seek(std::uint64_t offset)
+{
+    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 std::size_t FileSource::read(char* buffer, std::size_t size)
 {
     for (;;) {
@@ -74,7 +132,9 @@ VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSiz
       m_countLines(lines == Lines::Counted),
       m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_maxLineLength(std::max<std::size_t>(maxLineLength, 1)),
-      m_block(new char[m_blockSize])
+      m_block(new char[m_blockSize]),
+      m_pos(m_block.get()),
+      m_end(m_block.get())
 {
 }
 
@@ -84,7 +144,10 @@ bool VerseScanner::refill()
         return false;
     char* block = m_block.get();
     std::size_t count = m_source.read(block, m_blockSize);
+    m_blockOffset = m_bytesRead;
+    m_bytesRead += count;
     if (count == 0) {
+        m_pos = m_end = block;
         m_textEnded = true;
         return false;
     }
@@ -155,6 +218,15 @@ std::string_view VerseScanner::readLineAnyhow()
 std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
 {
     const bool blockWise = searchesBlockWise(line);
+    // The block search has matched the first byte. The rest byte by byte: most places differ at
+    // once, where a call of memcmp would cost more than the test.
+    const auto equal = [line](const char* at) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (at[i] != line[i])
+                return false;
+        }
+        return true;
+    };
     for (;;) {
         const std::size_t number = lineNumber();
         if (ReadLine() == line)
@@ -163,7 +235,7 @@ std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
             return std::nullopt;
         // At a line's first byte: from here whole blocks can be searched at once.
         if (blockWise) {
-            switch (findLineInBlocks(line)) {
+            switch (findLinesInBlocks(line[0], line.size(), equal)) {
             case BlockSearch::Found:
                 return 0;
             case BlockSearch::TextEnded:
@@ -172,6 +244,25 @@ std::optional<std::size_t> VerseScanner::FindLine(std::string_view line)
                 break;
             }
         }
+    }
+}
+
+void VerseScanner::FindKeyLines(const KeyLineFound& found)
+{
+    // Counted lines take every line one by one; uncounted ones go block-wise as FindLine does.
+    const auto keyShaped = [this, &found](const char* at) {
+        if (HasKeyShape({at, 6}))
+            found({at, 6}, offsetOf(at + 7));
+        return false;
+    };
+    for (;;) {
+        const std::string_view line = ReadLine();
+        if (HasKeyShape(line))
+            found(line, offset());
+        if (SkipBlanks())
+            return;
+        if (!m_countLines && findLinesInBlocks('[', 6, keyShaped) == BlockSearch::TextEnded)
+            return;
     }
 }
 
@@ -184,11 +275,13 @@ bool VerseScanner::searchesBlockWise(std::string_view line) const
 }
 
 // Searches from the first byte of a line, block after block, taking at once all the lines that end
-// within a block: a line equals line where line's bytes stand at the first byte of a line and a CR
-// follows them. The first byte of a line is where SkipBlanks stops: no blank itself, and after a run
-// of blanks that holds a CR. Found leaves the position past that CR; LineRunsOn leaves it at the
-// first byte of a line that runs on past its block, for the steps to take one by one.
-VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
+// within a block: each line of length bytes that begins with first, stands at the first byte of a
+// line and is followed by a CR goes to match, which stops the search with true. The first byte of a
+// line is where SkipBlanks stops: no blank itself, and after a run of blanks that holds a CR. Found
+// leaves the position past that CR; LineRunsOn leaves it at the first byte of a line that runs on
+// past its block, for the steps to take one by one.
+template <typename Match>
+VerseScanner::BlockSearch VerseScanner::findLinesInBlocks(char first, std::size_t length, Match match)
 {
     for (;;) {
         const std::size_t lastCr = std::string_view(m_pos, static_cast<std::size_t>(m_end - m_pos)).rfind('\r');
@@ -196,22 +289,22 @@ VerseScanner::BlockSearch VerseScanner::findLineInBlocks(std::string_view line)
             return BlockSearch::LineRunsOn;
         const char* const start = m_pos;
         const char* const whole = m_pos + lastCr;   // the lines before this CR end in the block
-        const auto length = static_cast<std::ptrdiff_t>(line.size());
-        for (const char* at = start; whole - at >= length;) {
-            const auto* found = static_cast<const char*>(std::memchr(at, line[0], static_cast<std::size_t>(whole - at)));
-            if (!found || whole - found < length)
-                break;
-            at = found + 1;
-            if (found[length] != '\r' || std::memcmp(found, line.data(), line.size()) != 0)
-                continue;
+        const auto size = static_cast<std::ptrdiff_t>(length);
+        const auto takes = [&](const char* found) {
             const char* before = found;
             while (before != start && IsVerseBlank(static_cast<unsigned char>(before[-1])) && before[-1] != '\r')
                 --before;
-            if (before == start || before[-1] == '\r') {
-                m_pos = found + length + 1;
-                m_afterCr = true;
-                return BlockSearch::Found;
-            }
+            return (before == start || before[-1] == '\r') && match(found);
+        };
+        // A line that fits begins no later than size bytes before the last CR.
+        const char* const latest = whole - size + 1;
+        const char* found = start;
+        while ((found = nextPossibleStart(found, latest, length, first)) && !takes(found))
+            ++found;
+        if (found) {
+            m_pos = found + size + 1;
+            m_afterCr = true;
+            return BlockSearch::Found;
         }
         // None of them: on past the last CR, as the search's SkipBlanks would go.
         m_pos = whole + 1;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,14 @@
 inline bool IsVerseBlank(unsigned char byte)
 {
     return byte <= 0x20 && byte != 0x1A;
+}
+
+// A line with the shape of a key: "[", four digits, "]".
+inline bool HasKeyShape(std::string_view line)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return line.size() == 6 && line[0] == '[' && digit(line[1]) && digit(line[2]) && digit(line[3]) && digit(line[4])
+           && line[5] == ']';
 }
 
 // Where the verse reader's bytes come from. read() returns how many bytes it put into buffer:
@@ -34,6 +44,9 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    std::optional<FileStamp> stamp() const { return StampOf(m_fd); }
+    // Reading goes on from offset bytes after the file's start; false when it cannot.
+    bool seek(std::uint64_t offset);
     std::size_t read(char* buffer, std::size_t size) override;
 
 private:
@@ -76,6 +89,16 @@ public:
     // line equals line: its number (0 when uncounted), and the position past it as ReadLine leaves
     // it. Nothing when SkipBlanks reached the end first.
     std::optional<std::size_t> FindLine(std::string_view line);
+    // The search's steps over the whole text, as FindLine takes them for any key: each line that has
+    // the shape of a key goes to found, with the offset of the position past it as ReadLine leaves it.
+    using KeyLineFound = std::function<void(std::string_view line, std::uint64_t after)>;
+    void FindKeyLines(const KeyLineFound& found);
+
+    // Where the current position stands, in bytes from where the source began.
+    std::uint64_t offset() const { return offsetOf(m_pos); }
+    // Takes the source as beginning right after the CR that ended a line, as a search leaves the
+    // position past a key line: a LF at its start still belongs to that line end.
+    void beginAfterLineEnd() { m_afterCr = true; }
 
     // The line of the current position, from 1, counted as editors count them: CR LF, a lone CR
     // and a lone LF each end a line (the reader itself takes a lone LF as text). 0 when uncounted.
@@ -91,8 +114,13 @@ public:
 
 private:
     enum class BlockSearch { Found, LineRunsOn, TextEnded };
+    std::uint64_t offsetOf(const char* at) const
+    {
+        return m_blockOffset + static_cast<std::uint64_t>(at - m_block.get());
+    }
     bool searchesBlockWise(std::string_view line) const;
-    BlockSearch findLineInBlocks(std::string_view line);
+    template <typename Match>
+    BlockSearch findLinesInBlocks(char first, std::size_t length, Match match);
     const char* afterLineEnd() const { return m_pos + (m_afterCr && m_pos != m_end && *m_pos == '\n'); }
     std::string_view readLineAnyhow();
     void keep(const char* from, const char* to);
@@ -109,6 +137,8 @@ private:
     std::unique_ptr<char[]> m_block;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
+    std::uint64_t m_blockOffset = 0;  // of the block's first byte in the source
+    std::uint64_t m_bytesRead = 0;
     std::string m_carry;  // a line that runs across blocks
     std::size_t m_line = 1;
     std::size_t m_lineFeedsInLine = 0;

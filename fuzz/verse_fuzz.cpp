@@ -1,7 +1,9 @@
 // The verse lookup over any bytes: the input names a block size, counting, a line bound and a key,
 // then the file. The result must not depend on how the file is cut into blocks or whether lines are
-// counted, and a line bound must cut the lines shown and change nothing else.
+// counted, and a line bound must cut the lines shown and change nothing else. A copy from the key's
+// offset, as one scan for all keys finds it, must show what the whole search shows.
 #include "core/Verse.h"
+#include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
 
 #include <algorithm>
@@ -16,6 +18,17 @@ VerseLookup lookUp(std::string_view file, std::string_view key, VerseScanner::Li
     MemorySource source(file);
     VerseScanner scanner(source, lines, blockSize, maxLineLength);
     return FindVerse(scanner, key);
+}
+
+VerseLines copyAfterKey(std::string_view bytes, std::string_view key, std::size_t blockSize)
+{
+    MemorySource source(bytes);
+    VerseScanner scanner(source, VerseScanner::Lines::Uncounted, blockSize);
+    const std::uint64_t after = KeyOffsets(scanner).after(key);
+    if (after == KeyOffsets::Missing)
+        return {""};
+    MemorySource rest(bytes.substr(after));
+    return CopyVerseAfterKeyLine(rest, blockSize);
 }
 }
 
@@ -48,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cut.lines[i] != counted.lines[i].substr(0, bound))
             std::abort();
     }
+    if (HasKeyShape(key) && copyAfterKey(file, key, blockSize) != plain.lines)
+        std::abort();
     // A missing key always shows exactly one empty line.
     if (!plain.found && (plain.lines.size() != 1 || !plain.lines[0].empty()))
         std::abort();

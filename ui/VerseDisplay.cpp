@@ -39,6 +39,19 @@ void TMemo::append(const QString& line)
         appendPlainText(line);
 }
 
+void TMemo::appendLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (m_lines.isEmpty()) {
+        m_lines = lines;
+        setPlainText(lines.join(QLatin1Char('\n')));
+        return;
+    }
+    for (const QString& line : lines)
+        append(line);
+}
+
 TMemo* verseDisplay()
 {
     return shownIn();
@@ -53,6 +66,8 @@ void LoadVerse()
 {
     TMemo* display = verseDisplay();
     display->clear();
+    QStringList lines;
     for (const std::string& line : ReadCurrentVerse())
-        display->append(fromBytes(line));
+        lines << fromBytes(line);
+    display->appendLines(lines);
 }

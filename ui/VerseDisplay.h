@@ -11,6 +11,7 @@ public:
     explicit TMemo(QWidget* parent = nullptr);
     void clear();   // emits cleared(): each lookup starts with one
     void append(const QString& line);   // an empty text appends an empty line
+    void appendLines(const QStringList& lines);   // as many appends, laid out once
     const QStringList& lines() const { return m_lines; }
 
 signals:

@@ -1,4 +1,5 @@
 #include "core/Verse.h"
+#include "core/VerseIndex.h"
 
 #include "core/Clock.h"
 #include "core/Settings.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -132,6 +134,39 @@ TEST(ReadVerse, SearchOverWholeBlocksFindsWhatTheStepsFind)
     }
     EXPECT_TRUE(lookUp(file, "[0128]").found);
     EXPECT_FALSE(lookUp(file, "[0131]").found);
+}
+
+// The key offsets of one scan: the copy from a key's offset shows what the whole search shows, for
+// every key shape in the file and one that is missing, wherever the blocks end.
+VerseLines copyAfterKey(std::string_view bytes, std::string_view key, std::size_t blockSize)
+{
+    MemorySource source(bytes);
+    VerseScanner scanner(source, Lines::Uncounted, blockSize);
+    const std::uint64_t after = KeyOffsets(scanner).after(key);
+    if (after == KeyOffsets::Missing)
+        return {""};
+    MemorySource rest(bytes.substr(after));
+    return CopyVerseAfterKeyLine(rest, blockSize);
+}
+
+TEST(FindKeyLines, TheCopyFromAKeysOffsetShowsWhatTheSearchShows)
+{
+    std::vector<std::string> files;
+    for (const LookupCase& c : lookupCases)
+        files.push_back(c.file);
+    files.push_back("[0101]\r\nfirst\r\n[end]\r\n[0101]\r\nsecond\r\n[end]");
+    files.push_back("T\r\n  [0101]\r\n\r\n  \r\n   v\r\n[end]\r\n\t[0102]\r[end]\r\n[0103]");
+    files.push_back("T\r\n[0101]\r\n[0102]\r\nv\r\n[end]\r\nx [0103]\r\n[0104]\n\r\n[0105]\r\r\n");
+    for (const std::string& file : files) {
+        std::vector<std::string> keys{"[0000]"};
+        for (std::size_t at = file.find('['); at != std::string::npos; at = file.find('[', at + 1))
+            if (HasKeyShape(std::string_view(file).substr(at, 6)))
+                keys.push_back(file.substr(at, 6));
+        for (const std::string& key : keys)
+            for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 7u, 11u, 64u, 65536u})
+                EXPECT_EQ(copyAfterKey(file, key, blockSize), lookUp(file, key).lines)
+                    << key << " in " << file << ", blocks of " << blockSize;
+    }
 }
 
 TEST(ReadVerse, CrLfSplitAcrossBlocks)

@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 QString verseOf(int month, int day)
@@ -316,6 +318,32 @@ TEST_F(CalendarWindow, EachUserActionRunsItsHandlersAndShowsTheirVerse)
         EXPECT_TRUE(fake.errors.isEmpty());
         destroy();
     }
+}
+
+// The days of one unchanged file share one scan of it; a file rewritten with the same size and
+// the same time shows as it is now.
+TEST_F(CalendarWindow, EachDayShowsTheVerseFileAsItIsNow)
+{
+    create(date(2024, 3, 15));
+    show();
+    clickDay(1);
+    EXPECT_EQ(display(), QStringList{verseOf(3, 1)});
+    QTest::qWait(30);   // past the clock tick of the file's last change
+    clickDay(2);
+    EXPECT_EQ(display(), QStringList{verseOf(3, 2)});
+
+    const std::string name = folder.file(QStringLiteral("Verse.txt")).toStdString();
+    struct stat old {};
+    ASSERT_EQ(::stat(name.c_str(), &old), 0);
+    QByteArray swapped = everyDaysVerses();
+    swapped.replace("[0301]", "[XXXX]").replace("[0302]", "[0301]").replace("[XXXX]", "[0302]");
+    folder.write(QStringLiteral("Verse.txt"), swapped);
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    clickDay(1);
+    EXPECT_EQ(display(), QStringList{verseOf(3, 2)});
+    clickDay(2);
+    EXPECT_EQ(display(), QStringList{verseOf(3, 1)});
 }
 
 TEST_F(CalendarWindow, ASetTabIndexRaisesNothing)
