@@ -4,6 +4,7 @@
 #include "ui/Values.h"
 
 #include <QPointer>
+#include <QScrollBar>
 
 namespace {
 QPointer<TMemo>& shownIn()
@@ -46,6 +47,9 @@ void TMemo::appendLines(const QStringList& lines)
     if (m_lines.isEmpty()) {
         m_lines = lines;
         setPlainText(lines.join(QLatin1Char('\n')));
+        // Line by line, the appends would leave a shown display at its last line; so does this.
+        if (verticalScrollBar()->isVisible())
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
     }
     for (const QString& line : lines)

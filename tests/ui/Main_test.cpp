@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -282,6 +284,30 @@ TEST_F(MainWindow, AnotherDayChosenInTheCalendarStaysShownAcrossMidnight)
     EXPECT_EQ(frmCal->Calendar1->Day(), 25);
     frmMain->Today1->trigger();
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
+}
+
+// A verse laid out at once ends where appending it line by line would: a shown display at its
+// last line.
+TEST_F(MainWindow, AVerseLongerThanTheDisplayEndsAtItsLastLine)
+{
+    QByteArray longVerse = "[0307]\r\n";
+    for (int line = 1; line <= 60; ++line)
+        longVerse += "Line " + QByteArray::number(line) + "\r\n";
+    folder.write(QStringLiteral("Verse.txt"), longVerse + "[end]\r\n");
+    create()->show();
+    activate();
+    const QScrollBar* bar = frmMain->Memo1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    QPlainTextEdit byLines;
+    byLines.setReadOnly(true);
+    byLines.resize(frmMain->Memo1->size());
+    byLines.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    byLines.show();
+    for (const QString& line : frmMain->Memo1->lines())
+        byLines.appendPlainText(line);
+    EXPECT_EQ(byLines.verticalScrollBar()->value(), byLines.verticalScrollBar()->maximum());
 }
 
 TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLine)
