@@ -16,15 +16,6 @@
 
 #include <optional>
 
-TfrmAbout* frmAbout = nullptr;
-
-TfrmAbout& aboutBox()
-{
-    if (!frmAbout)
-        frmAbout = new TfrmAbout;
-    return *frmAbout;
-}
-
 namespace {
 QString readGuide()
 {

@@ -3,11 +3,7 @@
 #include "core/BundledVerses.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
-#include "ui/About.h"
-#include "ui/Cal.h"
-#include "ui/Edit.h"
 #include "ui/Main.h"
-#include "ui/Options.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,9 +71,8 @@ void useConfigFolder()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    SetMainWindow(frmMain);
+    frmMain->registerGeometry(SetMainWindow);
 }
-
 
 QString fatalErrorText(const std::exception& error)
 {
