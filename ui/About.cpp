@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <optional>
