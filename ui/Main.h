@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QStringList>
 
 #include <memory>
 
