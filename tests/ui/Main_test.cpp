@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -368,6 +369,26 @@ TEST_F(MainWindow, TheOtherWindowsAreMadeWhenFirstNeededAndOnce)
     EXPECT_EQ(&frmMain->optionsDialog(), &options);
     EXPECT_EQ(&frmMain->textEditor(), &editor);
     EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible() || calendar.isVisible());
+}
+
+// The windows the main window made go with it, and a save afterwards writes what the settings hold
+// rather than reading a window that is gone.
+TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsForgetThem)
+{
+    createWindows();
+    const QPointer<QWidget> made[] = {frmMain, &frmMain->aboutBox(), &frmMain->calendarWindow(),
+                                      &frmMain->optionsDialog(), &frmMain->textEditor()};
+    frmMain->calendarWindow().setBounds({41, 31, 500, 320});
+    SaveSettings();
+    EXPECT_TRUE(profile().contains("Left=41")) << "the calendar's own bounds are saved while it lives";
+    destroyWindows();
+    for (const QPointer<QWidget>& window : made)
+        EXPECT_TRUE(window.isNull());
+    AppSettings.CalendarLeft = 77;
+    AppSettings.MainLeft = 66;
+    SaveSettings();
+    EXPECT_TRUE(profile().contains("Left=77"));
+    EXPECT_TRUE(profile().contains("Left=66"));
 }
 
 namespace {
