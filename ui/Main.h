@@ -41,7 +41,7 @@ public:
     TfrmCal& calendarWindow();
     TfrmOptions& optionsDialog();
     TfrmEdit& textEditor();
-    // The same windows while not yet made: null.
+    // The same windows, or null while not yet made.
     TfrmAbout* frmAbout() const { return m_frmAbout.get(); }
     TfrmCal* frmCal() const { return m_frmCal.get(); }
     TfrmOptions* frmOptions() const { return m_frmOptions.get(); }
@@ -85,8 +85,8 @@ protected:
 
 private:
     TDateTime m_dateShown;   // in the date panels
-    // Top-level windows of their own, not children: they go before this window's controls, the
-    // editor first.
+    // Owned here rather than as Qt children, which would make them dialogs of this window and
+    // change where they open. They go before this window's controls, the editor first.
     std::unique_ptr<TfrmAbout> m_frmAbout;
     std::unique_ptr<TfrmCal> m_frmCal;
     std::unique_ptr<TfrmOptions> m_frmOptions;
