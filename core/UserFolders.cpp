@@ -30,3 +30,8 @@ std::string DataFolder()
 {
     return DataHome() + "/Quillday97";
 }
+
+std::string NameIn(const std::string& folder, const std::string& name)
+{
+    return !name.empty() && name.front() == '/' ? name : folder + "/" + name;
+}

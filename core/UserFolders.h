@@ -10,3 +10,8 @@ std::string DataHome();
 // The program's folder inside DataHome(): the window seeds it and makes it the current folder,
 // so a relative verse-file name is taken there.
 std::string DataFolder();
+// Where a file name leads when it is taken in folder: a name from the root as it is, any other
+// inside folder, joined and never normalised. The verse-file name follows this rule in both
+// programs: the window takes it in its current folder (the data folder, until the editor's file
+// dialogs make another one current), the terminal tool in DataFolder().
+std::string NameIn(const std::string& folder, const std::string& name);

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -91,32 +89,6 @@ bool hasLoneLineFeed(const char* begin, const char* end, char before)
     }
     return false;
 }
-}
-
-FileSource::FileSource(const std::string& fileName, FileKinds kinds) : m_fd(OpenForReading(fileName, kinds))
-{
-}
-
-FileSource::~FileSource()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-bool FileSource::seek(std::uint64_t offset)
-{
-    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
-}
-
-std::size_t FileSource::read(char* buffer, std::size_t size)
-{
-    for (;;) {
-        const ssize_t count = ::read(m_fd, buffer, size);
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
-            return 0;
-    }
 }
 
 std::size_t MemorySource::read(char* buffer, std::size_t size)

@@ -26,33 +26,6 @@ inline bool HasKeyShape(std::string_view line)
            && line[5] == ']';
 }
 
-// Where the verse reader's bytes come from. read() returns how many bytes it put into buffer:
-// 0 at the end and on a read error, which the reader takes as the end of the text.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::size_t read(char* buffer, std::size_t size) = 0;
-};
-
-// A file opened for reading by name; a file of another kind than those taken (a folder, say) is a
-// file that cannot be opened.
-class FileSource final : public ByteSource {
-public:
-    FileSource(const std::string& fileName, FileKinds kinds);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    std::optional<FileStamp> stamp() const { return StampOf(m_fd); }
-    // Reading goes on from offset bytes after the file's start; false when it cannot.
-    bool seek(std::uint64_t offset);
-    std::size_t read(char* buffer, std::size_t size) override;
-
-private:
-    int m_fd = -1;
-};
-
 // Bytes already in memory: tests and fuzz targets feed the reader through this.
 class MemorySource final : public ByteSource {
 public:

@@ -2,6 +2,8 @@
 
 // The version is the project's, set once in the top CMakeLists.txt.
 inline constexpr const char* ProgramVersion = QUILLDAY_VERSION;
+// The date of the version's release, as the about box shows it.
+inline constexpr const char* ProgramReleaseDate = "26 April 1997";
 
 // What both programs print after the first line of --version, as GNU programs do.
 inline constexpr const char* VersionNotice =

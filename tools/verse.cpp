@@ -111,9 +111,8 @@ std::optional<std::string> userVerseFile()
         std::fprintf(stderr, "quillday97-verse: %s names no verse file\n", ProfilePath().c_str());
         return std::nullopt;
     }
-    if (name == DefaultVerseName)
-        return firstStartFile(DataFolder() + "/" + name);
-    return name.front() == '/' ? name : DataFolder() + "/" + name;
+    const std::string file = NameIn(DataFolder(), name);
+    return name == DefaultVerseName ? firstStartFile(file) : file;
 }
 
 void printLines(const VerseLines& lines)

@@ -1,6 +1,7 @@
 #include "ui/About.h"
 
 #include "core/Colors.h"
+#include "core/Version.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
@@ -11,19 +12,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <optional>
-
-TfrmAbout* frmAbout = nullptr;
-
-TfrmAbout& aboutBox()
-{
-    if (!frmAbout)
-        frmAbout = new TfrmAbout;
-    return *frmAbout;
-}
 
 namespace {
 QString readGuide()
@@ -118,8 +109,8 @@ void TfrmAbout::createGuide()
 
 void TfrmAbout::FormActivate()
 {
-    Panel1->setText(QStringLiteral("Quillday 97 v2.0"));
-    Panel2->setText(QStringLiteral("26 April 1997"));
+    Panel1->setText(QStringLiteral("Quillday 97 v") + QLatin1String(ProgramVersion));
+    Panel2->setText(QLatin1String(ProgramReleaseDate));
 }
 
 void TfrmAbout::Button1Click()

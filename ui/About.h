@@ -29,8 +29,3 @@ private:
     void createButton();
     void createGuide();
 };
-
-extern TfrmAbout* frmAbout;
-// The window, made when first needed: making it shows nothing and changes no setting, so a start
-// that never opens it is spared its cost.
-TfrmAbout& aboutBox();

@@ -18,17 +18,6 @@
 
 #include <string>
 
-TfrmCal* frmCal = nullptr;
-
-TfrmCal& calendarWindow()
-{
-    if (!frmCal) {
-        frmCal = new TfrmCal;
-        SetCalendarWindow(frmCal);
-    }
-    return *frmCal;
-}
-
 namespace {
 constexpr int februaryTab = 1;
 }

@@ -44,8 +44,3 @@ private:
     void lowerDayForMonth(int tabIndex);
     void showDate(const TDateTime& date);
 };
-
-extern TfrmCal* frmCal;
-// The window, made when first needed: it then takes its saved bounds and state, which the settings
-// hold until then, so a start that never opens it is spared its cost.
-TfrmCal& calendarWindow();

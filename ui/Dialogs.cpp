@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "ui/FontChooser.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FontChooser.h"
+#include "ui/FontChoice.h"
 
 #include <QString>
 #include <QStringList>

@@ -32,15 +32,6 @@
 #include <string_view>
 #include <utility>
 
-TfrmEdit* frmEdit = nullptr;
-
-TfrmEdit& textEditor()
-{
-    if (!frmEdit)
-        frmEdit = new TfrmEdit;
-    return *frmEdit;
-}
-
 namespace {
 const QString captionPrefix = QStringLiteral("Text Editor - ");
 

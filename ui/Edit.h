@@ -112,8 +112,3 @@ private:
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };
-
-extern TfrmEdit* frmEdit;
-// The window, made when first needed: making it shows nothing and changes no setting, so a start
-// that never opens it is spared its cost.
-TfrmEdit& textEditor();

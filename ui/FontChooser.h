@@ -1,18 +1,12 @@
 #pragma once
 
 #include "core/Color.h"
+#include "ui/FontChoice.h"
 
 #include <QDialog>
-#include <QFont>
 
 class QComboBox;
 class QFontDialog;
-
-// A font and its colour, which the chooser takes and hands back.
-struct FontChoice {
-    QFont font;
-    TColor color = 0;
-};
 
 // The font chooser: Qt's font dialog, which has no colour choice, beside the 16 standard colours.
 class FontChooser : public QDialog {

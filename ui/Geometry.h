@@ -26,8 +26,23 @@ template <typename Base>
 class GeometryWindow : public Base, public WindowGeometry {
 public:
     using Base::Base;
+    ~GeometryWindow() override
+    {
+        if (m_store)
+            m_store(nullptr);
+    }
+    // Hands the window to the settings store (SetMainWindow, SetCalendarWindow), which reads it
+    // from here until the window goes.
+    void registerGeometry(void (*store)(WindowGeometry*))
+    {
+        m_store = store;
+        store(this);
+    }
     TBounds bounds() const override { return normalBounds(this); }
     void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
     TWindowState windowState() const override { return stateOf(this); }
     void setWindowState(TWindowState state) override { setStateOf(this, state); }
+
+private:
+    void (*m_store)(WindowGeometry*) = nullptr;
 };

@@ -24,6 +24,14 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
+template <typename Window>
+Window& madeOnFirstUse(std::unique_ptr<Window>& window)
+{
+    if (!window)
+        window = std::make_unique<Window>();
+    return *window;
+}
+
 // Built at start and again whenever the locale changes, so the clock follows it at its next tick.
 TimeFormat& currentTimeFormat()
 {
@@ -53,6 +61,30 @@ TfrmMain::TfrmMain()
     createMenu();
     createClock();
     FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+TfrmAbout& TfrmMain::aboutBox()
+{
+    return madeOnFirstUse(m_frmAbout);
+}
+
+TfrmCal& TfrmMain::calendarWindow()
+{
+    if (!m_frmCal)
+        madeOnFirstUse(m_frmCal).registerGeometry(SetCalendarWindow);
+    return *m_frmCal;
+}
+
+TfrmOptions& TfrmMain::optionsDialog()
+{
+    return madeOnFirstUse(m_frmOptions);
+}
+
+TfrmEdit& TfrmMain::textEditor()
+{
+    return madeOnFirstUse(m_frmEdit);
 }
 
 void TfrmMain::createDisplay()
@@ -187,8 +219,8 @@ void TfrmMain::followDate()
     const std::string oldKey = VerseKeyOf(m_dateShown);
     const TDateTime was = m_dateShown;
     ShowDate();
-    if (frmCal)
-        frmCal->followToday(was, today);
+    if (m_frmCal)
+        m_frmCal->followToday(was, today);
     if (VerseKey == oldKey) {
         SetTodayKey();
         LoadVerse();

@@ -8,12 +8,17 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenuBar;
 class QTimer;
+class TfrmAbout;
+class TfrmCal;
+class TfrmEdit;
+class TfrmOptions;
 
 // The status bar of the main window: it repaints only the panels that change.
 class TStatusBar : public QStatusBar {
@@ -27,6 +32,20 @@ protected:
 class TfrmMain : public GeometryWindow<QMainWindow> {
 public:
     TfrmMain();
+    ~TfrmMain() override;   // and with it the windows it made
+
+    // The windows it opens, each made when first needed: making one shows nothing and changes no
+    // setting, so a start that never opens it is spared its cost. The calendar then takes its
+    // saved bounds and state, which the settings hold until then.
+    TfrmAbout& aboutBox();
+    TfrmCal& calendarWindow();
+    TfrmOptions& optionsDialog();
+    TfrmEdit& textEditor();
+    // The same windows, or null while not yet made.
+    TfrmAbout* frmAbout() const { return m_frmAbout.get(); }
+    TfrmCal* frmCal() const { return m_frmCal.get(); }
+    TfrmOptions* frmOptions() const { return m_frmOptions.get(); }
+    TfrmEdit* frmEdit() const { return m_frmEdit.get(); }
 
     TMemo* Memo1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
@@ -66,6 +85,12 @@ protected:
 
 private:
     TDateTime m_dateShown;   // in the date panels
+    // Owned here rather than as Qt children, which would make them dialogs of this window and
+    // change where they open. They go before this window's controls, the editor first.
+    std::unique_ptr<TfrmAbout> m_frmAbout;
+    std::unique_ptr<TfrmCal> m_frmCal;
+    std::unique_ptr<TfrmOptions> m_frmOptions;
+    std::unique_ptr<TfrmEdit> m_frmEdit;
     void createDisplay();
     void createStatusBar();
     void createMenu();

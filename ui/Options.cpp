@@ -5,6 +5,7 @@
 #include "core/Verse.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
+#include "ui/Main.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Panels.h"
@@ -22,19 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-
-TfrmOptions* frmOptions = nullptr;
-
-TfrmOptions& optionsDialog()
-{
-    if (!frmOptions)
-        frmOptions = new TfrmOptions;
-    return *frmOptions;
-}
 
 QString colorBoxText(TColor color)
 {
@@ -201,7 +192,7 @@ void TfrmOptions::describeFonts()
     describeSample(*Panel1, QStringLiteral("Main display"));
     describeSample(*Panel2, QStringLiteral("Editor"));
     describeFontButton(*Button2, *verseDisplay());
-    describeFontButton(*Button4, *textEditor().RichEdit1);
+    describeFontButton(*Button4, *frmMain->textEditor().RichEdit1);
 }
 
 void TfrmOptions::createFontButtons()
@@ -333,7 +324,7 @@ void TfrmOptions::FormActivate()
     showLogOnState();
     Panel1->setColor(AppSettings.MainColor);
     Panel2->setColor(AppSettings.EditorColor);
-    copyFont(*textEditor().RichEdit1, *Panel2);
+    copyFont(*frmMain->textEditor().RichEdit1, *Panel2);
     copyFont(*verseDisplay(), *Panel1);
     showColorText(ComboBox1, AppSettings.MainColor);
     showColorText(ComboBox2, AppSettings.EditorColor);
@@ -348,7 +339,7 @@ void TfrmOptions::ComboBox1Change()
 
 void TfrmOptions::ComboBox2Change()
 {
-    applyColorName(ComboBox2, *textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
+    applyColorName(ComboBox2, *frmMain->textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
     describeFonts();
 }
 
@@ -361,7 +352,7 @@ void TfrmOptions::Button2Click()
 
 void TfrmOptions::Button4Click()
 {
-    chooseFont(this, *textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
+    chooseFont(this, *frmMain->textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
                AppSettings.EditorFontColor);
     describeFonts();
 }

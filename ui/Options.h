@@ -62,10 +62,5 @@ private:
     TypingErrors* m_typingErrors = nullptr;
 };
 
-extern TfrmOptions* frmOptions;
-// The window, made when first needed: making it shows nothing and changes no setting, so a start
-// that never opens it is spared its cost.
-TfrmOptions& optionsDialog();
-
 // The colour text a combo box shows: ColorToText less its first two characters, at most 12.
 QString colorBoxText(TColor color);

@@ -3,11 +3,8 @@
 #include "core/BundledVerses.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
-#include "ui/About.h"
-#include "ui/Cal.h"
-#include "ui/Edit.h"
+#include "core/UserFolders.h"
 #include "ui/Main.h"
-#include "ui/Options.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,15 +49,17 @@ void enterDataFolder()
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillday97");
     QDir().mkpath(folder);
+    const std::string dataFolder = QFile::encodeName(folder).toStdString();
+    const auto copyIn = [&dataFolder](std::string_view name) { return fromName(NameIn(dataFolder, std::string(name))); };
     const QString language = QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part1);
-    copyBundled(UserVerseSource(language.toStdString()).name, folder + QLatin1Char('/') + QLatin1String(DefaultVerseName));
-    const auto inFolder = [&folder](const BundledVerseFile& file) {
-        const QFileInfo copy(folder + QLatin1Char('/') + fromName(file.name));
+    copyBundled(UserVerseSource(language.toStdString()).name, copyIn(DefaultVerseName));
+    const auto inFolder = [&copyIn](const BundledVerseFile& file) {
+        const QFileInfo copy(copyIn(file.name));
         return copy.exists() || copy.isSymLink();
     };
     if (std::none_of(std::begin(BundledVerseFiles), std::end(BundledVerseFiles), inFolder)) {
         for (const BundledVerseFile& file : BundledVerseFiles)
-            copyBundled(file.name, folder + QLatin1Char('/') + fromName(file.name));
+            copyBundled(file.name, copyIn(file.name));
     }
     QDir::setCurrent(folder);
 }
@@ -75,9 +74,8 @@ void useConfigFolder()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    SetMainWindow(frmMain);
+    frmMain->registerGeometry(SetMainWindow);
 }
-
 
 QString fatalErrorText(const std::exception& error)
 {

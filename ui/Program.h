@@ -11,8 +11,8 @@
 void enterDataFolder();
 // Makes sure the configuration folder exists and points the profile file there.
 void useConfigFolder();
-// Creates the main window, hidden; throws when it cannot be made. The other windows are made when
-// first needed (aboutBox(), calendarWindow(), optionsDialog(), textEditor()).
+// Creates the main window, hidden; throws when it cannot be made. The other windows are its own,
+// made when first needed (TfrmMain::aboutBox(), calendarWindow(), optionsDialog(), textEditor()).
 void createWindows();
 // The fatal box for an error that leaves the program entry: the kind of error and the program
 // file, then the message on a line of its own.

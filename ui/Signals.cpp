@@ -34,12 +34,12 @@ void report(const char* what, const QString& detail)
 
 void endAsClosing(int number)
 {
-    if (frmEdit) {
-        const bool unsaved = frmEdit->RichEdit1->document()->isModified();
-        if (const std::optional<QString> kept = frmEdit->keepUnsavedText())
+    if (TfrmEdit* editor = frmMain ? frmMain->frmEdit() : nullptr) {
+        const bool unsaved = editor->RichEdit1->document()->isModified();
+        if (const std::optional<QString> kept = editor->keepUnsavedText())
             report("unsaved text kept in ", *kept);
         else if (unsaved)
-            report("could not keep the unsaved text of ", frmEdit->CurFile);
+            report("could not keep the unsaved text of ", editor->CurFile);
     }
     if (frmMain) {
         try {

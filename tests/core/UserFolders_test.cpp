@@ -54,4 +54,19 @@ TEST(UserFolders, FollowTheBaseDirectoryRules)
         EXPECT_EQ(DataFolder(), c.data) << c.name;
     }
 }
+
+TEST(UserFolders, ANameFromTheRootLeadsThereAndAnyOtherIntoTheFolder)
+{
+    struct NameCase {
+        const char* name;
+        const char* leadsTo;
+    };
+    constexpr NameCase cases[] = {
+        {"Verse.txt", "/d/Quillday97/Verse.txt"}, {"sub/v.txt", "/d/Quillday97/sub/v.txt"},
+        {"../v.txt", "/d/Quillday97/../v.txt"},   {"/etc/v.txt", "/etc/v.txt"},
+        {"//v.txt", "//v.txt"},                   {" /v.txt", "/d/Quillday97/ /v.txt"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(NameIn("/d/Quillday97", c.name), c.leadsTo) << c.name;
+}
 }

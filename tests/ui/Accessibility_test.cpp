@@ -106,10 +106,10 @@ protected:
         folder.write(QStringLiteral("Verse.txt"), verses);
         SetClock([this] { return now; });
         createWindows();
-        aboutBox();
-        calendarWindow();
-        optionsDialog();
-        textEditor();
+        frmMain->aboutBox();
+        frmMain->calendarWindow();
+        frmMain->optionsDialog();
+        frmMain->textEditor();
     }
 
     void TearDown() override
@@ -132,8 +132,8 @@ protected:
 
     static QAccessibleInterface* selectedDay()
     {
-        const GridCell cell = frmCal->Calendar1->selectedCell();
-        return QAccessible::queryAccessibleInterface(frmCal->Calendar1)->child(cell.row * 7 + cell.column);
+        const GridCell cell = frmMain->frmCal()->Calendar1->selectedCell();
+        return QAccessible::queryAccessibleInterface(frmMain->frmCal()->Calendar1)->child(cell.row * 7 + cell.column);
     }
 
     TDateTime now{2026, 12, 20, 23, 15, 4};
@@ -146,13 +146,13 @@ TEST_F(ScreenReader, EveryVisibleControlHasARoleAndAName)
 {
     const std::pair<const char*, std::function<QWidget*()>> shown[] = {
         {"main window", [] { return frmMain; }},
-        {"about box", [] { return frmAbout; }},
-        {"calendar", [] { return frmCal; }},
-        {"options", [] { return frmOptions; }},
-        {"editor", [] { return frmEdit; }},
+        {"about box", [] { return frmMain->frmAbout(); }},
+        {"calendar", [] { return frmMain->frmCal(); }},
+        {"options", [] { return frmMain->frmOptions(); }},
+        {"editor", [] { return frmMain->frmEdit(); }},
         {"font chooser",
          [this] {
-             chooser = std::make_unique<FontChooser>(frmOptions, FontChoice{frmMain->Memo1->font(), 0});
+             chooser = std::make_unique<FontChooser>(frmMain->frmOptions(), FontChoice{frmMain->Memo1->font(), 0});
              return chooser.get();
          }},
     };
@@ -195,59 +195,59 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
          },
          [] { return reader(frmMain->StatusPanels[3]); }, {formatTime(localeTimeFormat(), 23, 15, 5), {}, "Time"}},
         {"the verse", [] {}, [] { return reader(frmMain->Memo1); }, {"Verse", "A verse for the twentieth", {}}},
-        {"about box's version", [] { open(frmAbout); }, [] { return reader(frmAbout->Panel1); },
+        {"about box's version", [] { open(frmMain->frmAbout()); }, [] { return reader(frmMain->frmAbout()->Panel1); },
          {"Quillday 97 v2.0", {}, "Program and version"}},
-        {"about box's date", [] {}, [] { return reader(frmAbout->Panel2); }, {"26 April 1997", {}, "Release date"}},
+        {"about box's date", [] {}, [] { return reader(frmMain->frmAbout()->Panel2); }, {"26 April 1997", {}, "Release date"}},
         {"calendar's month tab after Left",
          [] {
-             frmAbout->hide();
-             open(frmCal);
-             frmCal->TabControl1->setFocus();
+             frmMain->frmAbout()->hide();
+             open(frmMain->frmCal());
+             frmMain->frmCal()->TabControl1->setFocus();
              for (int month = 12; month > 4; --month)
-                 QTest::keyClick(frmCal->TabControl1->tabBar(), Qt::Key_Left);
+                 QTest::keyClick(frmMain->frmCal()->TabControl1->tabBar(), Qt::Key_Left);
          },
-         [] { return reader(frmCal->TabControl1->tabBar()); }, {"Apr", {}, {}}},
+         [] { return reader(frmMain->frmCal()->TabControl1->tabBar()); }, {"Apr", {}, {}}},
         {"calendar's year after Up",
          [] {
-             frmCal->SpinEdit2->setFocus();
-             QTest::keyClick(frmCal->SpinEdit2, Qt::Key_Up);
+             frmMain->frmCal()->SpinEdit2->setFocus();
+             QTest::keyClick(frmMain->frmCal()->SpinEdit2, Qt::Key_Up);
          },
-         [] { return reader(frmCal->SpinEdit2); }, {"Year", "2027", "Up and Down step it"}},
+         [] { return reader(frmMain->frmCal()->SpinEdit2); }, {"Year", "2027", "Up and Down step it"}},
         {"calendar's day after Up and Right",
          [] {
-             frmCal->Calendar1->setFocus();
+             frmMain->frmCal()->Calendar1->setFocus();
              for (Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Right})
-                 QTest::keyClick(frmCal->Calendar1, key);
+                 QTest::keyClick(frmMain->frmCal()->Calendar1, key);
          },
          [] { return selectedDay(); }, {"15", {}, longDate}},
         {"main display colour box after Red from its list",
          [] {
-             frmCal->hide();
-             open(frmOptions);
-             QComboBox* box = frmOptions->ComboBox1;
+             frmMain->frmCal()->hide();
+             open(frmMain->frmOptions());
+             QComboBox* box = frmMain->frmOptions()->ComboBox1;
              box->lineEdit()->setFocus();
              box->showPopup();
              box->view()->setCurrentIndex(box->model()->index(box->findText(QStringLiteral("Red")), 0));
              QTest::keyClick(box->view(), Qt::Key_Return);
          },
-         [] { return reader(frmOptions->ComboBox1); }, {"Main display color", "Red", {}}},
-        {"its edit, where the focus is", [] {}, [] { return reader(frmOptions->ComboBox1->lineEdit()); },
+         [] { return reader(frmMain->frmOptions()->ComboBox1); }, {"Main display color", "Red", {}}},
+        {"its edit, where the focus is", [] {}, [] { return reader(frmMain->frmOptions()->ComboBox1->lineEdit()); },
          {"Main display color", "Red", {}}},
-        {"main display sample", [] {}, [] { return reader(frmOptions->Panel1); },
+        {"main display sample", [] {}, [] { return reader(frmMain->frmOptions()->Panel1); },
          {"Sample", {}, QStringLiteral("Main display: %1, 10 pt, Black on Red").arg(frmMain->Memo1->font().family())}},
-        {"main font button, which the keyboard reaches", [] {}, [] { return reader(frmOptions->Button2); },
+        {"main font button, which the keyboard reaches", [] {}, [] { return reader(frmMain->frmOptions()->Button2); },
          {"Main Font", {}, QStringLiteral("%1, 10 pt, Black").arg(frmMain->Memo1->font().family())}},
         {"editor sample after a bold font",
          [this] {
              QFont bold(QStringLiteral("DejaVu Serif"), 14);
              bold.setBold(true);
              fake.fontAnswers.push_back(FontChoice{bold, 0x00FF0000});
-             frmOptions->Button4->setFocus();
-             QTest::keyClick(frmOptions->Button4, Qt::Key_Space);
+             frmMain->frmOptions()->Button4->setFocus();
+             QTest::keyClick(frmMain->frmOptions()->Button4, Qt::Key_Space);
          },
-         [] { return reader(frmOptions->Panel2); }, {"Sample", {}, "Editor: DejaVu Serif, 14 pt, bold, Blue on White"}},
+         [] { return reader(frmMain->frmOptions()->Panel2); }, {"Sample", {}, "Editor: DejaVu Serif, 14 pt, bold, Blue on White"}},
         {"editor font button after it, without the style the editor does not take", [] {},
-         [] { return reader(frmOptions->Button4); }, {"Editor Font", {}, "DejaVu Serif, 14 pt, Blue"}},
+         [] { return reader(frmMain->frmOptions()->Button4); }, {"Editor Font", {}, "DejaVu Serif, 14 pt, Blue"}},
         {"time panel after the clock passed midnight",
          [this] {
              now = {2026, 12, 21, 0, 0, 0};
@@ -270,8 +270,8 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
 TEST_F(ScreenReader, YearFieldIsASpinBoxWhoseValueIsTheYear)
 {
     open(frmMain);
-    open(frmCal);
-    QAccessibleInterface* field = reader(frmCal->SpinEdit2);
+    open(frmMain->frmCal());
+    QAccessibleInterface* field = reader(frmMain->frmCal()->SpinEdit2);
     ASSERT_EQ(field->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* value = field->valueInterface();
     ASSERT_NE(value, nullptr);
@@ -285,10 +285,10 @@ TEST_F(ScreenReader, YearFieldIsASpinBoxWhoseValueIsTheYear)
     EXPECT_EQ(children, (QStringList{"Up", "Down"}));
     EXPECT_EQ(field->indexOfChild(field->child(1)), 1);
 
-    frmCal->SpinEdit2->setFocus();
+    frmMain->frmCal()->SpinEdit2->setFocus();
     EXPECT_TRUE(field->state().focused) << "the field itself holds the focus, not a part of it";
     value->setCurrentValue(2030);
-    EXPECT_EQ(frmCal->Calendar1->Year(), 2030);
+    EXPECT_EQ(frmMain->frmCal()->Calendar1->Year(), 2030);
     EXPECT_EQ(field->text(QAccessible::Value), QStringLiteral("2030"));
     value->setCurrentValue(5000);
     EXPECT_EQ(value->currentValue().toInt(), 3000);
@@ -298,8 +298,8 @@ TEST_F(ScreenReader, YearFieldIsASpinBoxWhoseValueIsTheYear)
 TEST_F(ScreenReader, BevelsSayNothing)
 {
     open(frmMain);
-    open(frmOptions);
-    for (QWidget* bevel : {static_cast<QWidget*>(frmOptions->Bevel2), static_cast<QWidget*>(frmOptions->Bevel3)}) {
+    open(frmMain->frmOptions());
+    for (QWidget* bevel : {static_cast<QWidget*>(frmMain->frmOptions()->Bevel2), static_cast<QWidget*>(frmMain->frmOptions()->Bevel3)}) {
         SCOPED_TRACE(bevel->objectName().toStdString());
         QAccessibleInterface* object = reader(bevel);
         EXPECT_EQ(object->text(QAccessible::Name), QString());
@@ -313,7 +313,7 @@ TEST_F(ScreenReader, BevelsSayNothing)
 // where a reader takes their value from, and keep their label's name.
 TEST_F(ScreenReader, ChooserBoxesThatCannotBeTypedInSayTheirEntry)
 {
-    chooser = std::make_unique<FontChooser>(frmOptions, FontChoice{frmMain->Memo1->font(), 0x000000FF});
+    chooser = std::make_unique<FontChooser>(frmMain->frmOptions(), FontChoice{frmMain->Memo1->font(), 0x000000FF});
     open(chooser.get());
     QStringList names;
     for (QComboBox* box : chooser->findChildren<QComboBox*>()) {

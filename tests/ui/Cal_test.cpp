@@ -52,7 +52,7 @@ TDateTime date(unsigned short year, unsigned short month, unsigned short day)
 template <typename Control>
 Control* control(const char* name)
 {
-    auto* found = frmCal->findChild<Control*>(QLatin1String(name));
+    auto* found = frmMain->frmCal()->findChild<Control*>(QLatin1String(name));
     if (!found)
         ADD_FAILURE() << "no control " << name;
     return found;
@@ -131,29 +131,28 @@ protected:
         now = start;
         frmMain = new TfrmMain;
         AppSettings.VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
-        frmCal = new TfrmCal;
-        SetMainWindow(frmMain);
-        SetCalendarWindow(frmCal);
+        frmMain->registerGeometry(SetMainWindow);
+        frmMain->calendarWindow();
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
                          [this] { lookups << QString::fromStdString(VerseKey); });
     }
 
     static void show()
     {
-        frmCal->show();
-        frmCal->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmCal));
+        frmMain->frmCal()->show();
+        frmMain->frmCal()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain->frmCal()));
     }
 
     // Opens the calendar as the main window's Calendar command does and runs during while it is open.
     static void openModally(const std::function<void()>& during)
     {
-        QTimer::singleShot(0, frmCal, [during] {
-            const bool active = QTest::qWaitForWindowActive(frmCal);
+        QTimer::singleShot(0, frmMain->frmCal(), [during] {
+            const bool active = QTest::qWaitForWindowActive(frmMain->frmCal());
             EXPECT_TRUE(active) << "the calendar never became active";
             if (active)
                 during();
-            frmCal->close();
+            frmMain->frmCal()->close();
         });
         frmMain->Calendar1Click();
     }
@@ -169,9 +168,9 @@ protected:
 TEST_F(CalendarWindow, IsCreatedHiddenOnTheStartDateWithTheDesignedTabAndYear)
 {
     create(date(2024, 3, 15));
-    EXPECT_FALSE(frmCal->isVisible());
-    EXPECT_EQ(frmCal->windowTitle(), QStringLiteral("Calendar"));
-    EXPECT_TRUE(frmCal->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(frmMain->frmCal()->isVisible());
+    EXPECT_EQ(frmMain->frmCal()->windowTitle(), QStringLiteral("Calendar"));
+    EXPECT_TRUE(frmMain->frmCal()->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(calendarDate(), (ShownDate{2024, 3, 15}));
     EXPECT_EQ(tabs()->TabIndex(), 0);
     EXPECT_EQ(yearField()->Value(), 1800);
@@ -187,17 +186,18 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
     AppSettings.CalendarWidth = 500;
     AppSettings.CalendarHeight = 320;
     AppSettings.CalendarMaximized = false;
-    frmCal = new TfrmCal;
-    const TBounds b = frmCal->bounds();
-    EXPECT_EQ(b.left, 40);
-    EXPECT_EQ(b.top, 30);
-    EXPECT_EQ(b.width, 500);
-    EXPECT_EQ(b.height, 320);
-    EXPECT_EQ(frmCal->windowState(), TWindowState::Normal);
-    delete frmCal;
+    {
+        const TfrmCal window;
+        const TBounds b = window.bounds();
+        EXPECT_EQ(b.left, 40);
+        EXPECT_EQ(b.top, 30);
+        EXPECT_EQ(b.width, 500);
+        EXPECT_EQ(b.height, 320);
+        EXPECT_EQ(window.windowState(), TWindowState::Normal);
+    }
     AppSettings.CalendarMaximized = true;
-    frmCal = new TfrmCal;
-    EXPECT_EQ(frmCal->windowState(), TWindowState::Maximized);
+    const TfrmCal window;
+    EXPECT_EQ(window.windowState(), TWindowState::Maximized);
 }
 
 TEST_F(CalendarWindow, OpeningBringsTabAndYearIntoLineAndReloadsNothing)
@@ -208,7 +208,7 @@ TEST_F(CalendarWindow, OpeningBringsTabAndYearIntoLineAndReloadsNothing)
         EXPECT_EQ(tabs()->TabIndex(), 7);
         EXPECT_EQ(yearField()->Value(), 2024);
     });
-    EXPECT_FALSE(frmCal->isVisible());
+    EXPECT_FALSE(frmMain->frmCal()->isVisible());
     EXPECT_TRUE(lookups.isEmpty());
     EXPECT_EQ(display(), before);
 }
@@ -238,7 +238,7 @@ TEST_F(CalendarWindow, EscDoesNotCloseIt)
     show();
     QTest::keyClick(calendar(), Qt::Key_Escape);
     QTest::keyClick(yearField(), Qt::Key_Escape);
-    EXPECT_TRUE(frmCal->isVisible());
+    EXPECT_TRUE(frmMain->frmCal()->isVisible());
 }
 
 TEST_F(CalendarWindow, OpeningOnAYearBeyondTheFieldMovesTheCalendarToTheNearestBound)
@@ -539,9 +539,9 @@ TEST_F(CalendarWindow, ControlsFollowTheWindowSize)
     show();
     const QSize grid = calendar()->size();
     const QSize tabStrip = tabs()->size();
-    EXPECT_EQ(tabStrip, frmCal->size());
-    frmCal->resize(frmCal->size() + QSize(140, 70));
-    EXPECT_EQ(tabs()->size(), frmCal->size());
+    EXPECT_EQ(tabStrip, frmMain->frmCal()->size());
+    frmMain->frmCal()->resize(frmMain->frmCal()->size() + QSize(140, 70));
+    EXPECT_EQ(tabs()->size(), frmMain->frmCal()->size());
     EXPECT_EQ(calendar()->size(), grid + QSize(140, 70));
     EXPECT_EQ(calendar()->cellRect(6, 6).right(), 7 * ((calendar()->width() - 6) / 7) + 5);
 }

@@ -78,7 +78,7 @@ protected:
         folder.write(QStringLiteral("Verse.txt"), "[0315]\r\nA verse\r\n[end]\r\n");
         SetClock([] { return TDateTime{2024, 3, 15, 9, 0, 0}; });
         createWindows();
-        calendarWindow();
+        frmMain->calendarWindow();
         open(frmMain);
     }
 
@@ -105,11 +105,11 @@ TEST_F(KeyboardUser, TabReachesEveryControlInTheDesignedOrder)
     const auto openOther = [](QWidget* (*window)()) { return [window] { open(window()); }; };
     const Window windows[] = {
         {"main window", openMain, {"Memo1"}},
-        {"about box", openOther([]() -> QWidget* { return &aboutBox(); }), {"Button1", "Memo2"}},
-        {"calendar", openOther([]() -> QWidget* { return frmCal; }), {"TabControl1", "SpinEdit2", "Calendar1"}},
-        {"options", openOther([]() -> QWidget* { return &optionsDialog(); }),
+        {"about box", openOther([]() -> QWidget* { return &frmMain->aboutBox(); }), {"Button1", "Memo2"}},
+        {"calendar", openOther([]() -> QWidget* { return frmMain->frmCal(); }), {"TabControl1", "SpinEdit2", "Calendar1"}},
+        {"options", openOther([]() -> QWidget* { return &frmMain->optionsDialog(); }),
          {"Button1", "CheckBox1", "CheckBox2", "Button3", "ComboBox1", "ComboBox2", "Button2", "Button4"}},
-        {"editor", openOther([]() -> QWidget* { return &textEditor(); }), {"RichEdit1"}},
+        {"editor", openOther([]() -> QWidget* { return &frmMain->textEditor(); }), {"RichEdit1"}},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
@@ -129,17 +129,17 @@ TEST_F(KeyboardUser, FontChooserTabsThroughItsListsFieldsAndButtons)
 {
     const QStringList order{"Font",      "Font style",     "Size",     "Strikeout", "Underline",
                             "Sample",    "Writing System", "colorBox", "OK",        "Cancel"};
-    open(&optionsDialog());
+    open(&frmMain->optionsDialog());
     QStringList round, back;
-    QTimer::singleShot(0, frmOptions, [&] {
+    QTimer::singleShot(0, frmMain->frmOptions(), [&] {
         QWidget* chooser = modalWindow();
         ASSERT_NE(chooser, nullptr);
         round << knownAs(QApplication::focusWidget()) << walk(Qt::Key_Tab, order.size());
         back = walk(Qt::Key_Backtab, order.size());
         chooser->close();
     });
-    frmOptions->Button2->setFocus();
-    QTest::keyClick(frmOptions->Button2, Qt::Key_Space);
+    frmMain->frmOptions()->Button2->setFocus();
+    QTest::keyClick(frmMain->frmOptions()->Button2, Qt::Key_Space);
     QStringList expected = order;
     expected << order.first();
     EXPECT_EQ(round, expected);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -56,8 +57,7 @@ protected:
     TfrmMain* create()
     {
         frmMain = new TfrmMain;
-        SetMainWindow(frmMain);
-        SetCalendarWindow(nullptr);
+        frmMain->registerGeometry(SetMainWindow);
         return frmMain;
     }
 
@@ -246,7 +246,7 @@ TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
         SCOPED_TRACE(c.name);
         now = c.before;
         create();
-        frmCal = new TfrmCal;
+        frmMain->calendarWindow();
         activate();
         QStringList lookups;
         QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] { lookups << QString::fromStdString(VerseKey); });
@@ -258,12 +258,12 @@ TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
         EXPECT_EQ(lookups, c.lookedUp ? QStringList{c.lookedUp} : QStringList{});
         EXPECT_EQ(QString::fromStdString(VerseKey), QString::fromStdString(VerseKeyOf(c.after)));
         const auto calendarDate = [] {
-            return QStringLiteral("%1-%2-%3").arg(frmCal->Calendar1->Year()).arg(frmCal->Calendar1->Month()).arg(frmCal->Calendar1->Day());
+            return QStringLiteral("%1-%2-%3").arg(frmMain->frmCal()->Calendar1->Year()).arg(frmMain->frmCal()->Calendar1->Month()).arg(frmMain->frmCal()->Calendar1->Day());
         };
         const QString afterDate = QStringLiteral("%1-%2-%3").arg(c.after.year).arg(c.after.month).arg(c.after.day);
         EXPECT_EQ(calendarDate(), afterDate) << "the date the calendar opens on";
-        frmCal->Calendar1->setDate(1999, 1, 1);
-        frmCal->Button6->click();
+        frmMain->frmCal()->Calendar1->setDate(1999, 1, 1);
+        frmMain->frmCal()->Button6->click();
         EXPECT_EQ(calendarDate(), afterDate) << "the calendar's Today";
         destroyWindows();
     }
@@ -273,15 +273,15 @@ TEST_F(MainWindow, AnotherDayChosenInTheCalendarStaysShownAcrossMidnight)
 {
     now = {1998, 3, 7, 23, 59, 59};
     create();
-    frmCal = new TfrmCal;
+    frmMain->calendarWindow();
     activate();
-    frmCal->Calendar1->setDate(1998, 12, 25);
+    frmMain->frmCal()->Calendar1->setDate(1998, 12, 25);
     ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
     now = {1998, 3, 8, 0, 0, 0};
     QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
     EXPECT_EQ(panel(1), QStringLiteral("8"));
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
-    EXPECT_EQ(frmCal->Calendar1->Day(), 25);
+    EXPECT_EQ(frmMain->frmCal()->Calendar1->Day(), 25);
     frmMain->Today1->trigger();
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
 }
@@ -342,10 +342,7 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
         EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
         EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
         EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-        delete frmMain;
-        frmMain = nullptr;
+        destroyWindows();
     }
     QFile::remove(folder.file(QStringLiteral("Verse.txt")));
 }
@@ -355,23 +352,43 @@ TEST_F(MainWindow, TheOtherWindowsAreMadeWhenFirstNeededAndOnce)
 {
     createWindows();
     ASSERT_NE(frmMain, nullptr);
-    EXPECT_EQ(frmCal, nullptr);
-    EXPECT_EQ(frmAbout, nullptr);
-    EXPECT_EQ(frmOptions, nullptr);
-    EXPECT_EQ(frmEdit, nullptr);
-    TfrmAbout& about = aboutBox();
-    TfrmOptions& options = optionsDialog();
-    TfrmEdit& editor = textEditor();
-    TfrmCal& calendar = calendarWindow();
-    EXPECT_EQ(&calendar, frmCal);
-    EXPECT_EQ(&calendarWindow(), &calendar);
-    EXPECT_EQ(&about, frmAbout);
-    EXPECT_EQ(&options, frmOptions);
-    EXPECT_EQ(&editor, frmEdit);
-    EXPECT_EQ(&aboutBox(), &about);
-    EXPECT_EQ(&optionsDialog(), &options);
-    EXPECT_EQ(&textEditor(), &editor);
+    EXPECT_EQ(frmMain->frmCal(), nullptr);
+    EXPECT_EQ(frmMain->frmAbout(), nullptr);
+    EXPECT_EQ(frmMain->frmOptions(), nullptr);
+    EXPECT_EQ(frmMain->frmEdit(), nullptr);
+    TfrmAbout& about = frmMain->aboutBox();
+    TfrmOptions& options = frmMain->optionsDialog();
+    TfrmEdit& editor = frmMain->textEditor();
+    TfrmCal& calendar = frmMain->calendarWindow();
+    EXPECT_EQ(&calendar, frmMain->frmCal());
+    EXPECT_EQ(&frmMain->calendarWindow(), &calendar);
+    EXPECT_EQ(&about, frmMain->frmAbout());
+    EXPECT_EQ(&options, frmMain->frmOptions());
+    EXPECT_EQ(&editor, frmMain->frmEdit());
+    EXPECT_EQ(&frmMain->aboutBox(), &about);
+    EXPECT_EQ(&frmMain->optionsDialog(), &options);
+    EXPECT_EQ(&frmMain->textEditor(), &editor);
     EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible() || calendar.isVisible());
+}
+
+// The windows the main window made go with it, and a save afterwards writes what the settings hold
+// rather than reading a window that is gone.
+TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsForgetThem)
+{
+    createWindows();
+    const QPointer<QWidget> made[] = {frmMain, &frmMain->aboutBox(), &frmMain->calendarWindow(),
+                                      &frmMain->optionsDialog(), &frmMain->textEditor()};
+    frmMain->calendarWindow().setBounds({41, 31, 500, 320});
+    SaveSettings();
+    EXPECT_TRUE(profile().contains("Left=41")) << "the calendar's own bounds are saved while it lives";
+    destroyWindows();
+    for (const QPointer<QWidget>& window : made)
+        EXPECT_TRUE(window.isNull());
+    AppSettings.CalendarLeft = 77;
+    AppSettings.MainLeft = 66;
+    SaveSettings();
+    EXPECT_TRUE(profile().contains("Left=77"));
+    EXPECT_TRUE(profile().contains("Left=66"));
 }
 
 namespace {

@@ -55,22 +55,14 @@ protected:
         removeProfile();
         SetClock([] { return TDateTime{2024, 1, 1, 9, 30, 0}; });
         frmMain = new TfrmMain;
-        frmEdit = new TfrmEdit;
-        frmOptions = new TfrmOptions;
-        SetMainWindow(frmMain);
-        SetCalendarWindow(nullptr);
+        frmMain->textEditor();
+        frmMain->optionsDialog();
+        frmMain->registerGeometry(SetMainWindow);
     }
 
     void TearDown() override
     {
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-        delete frmOptions;
-        delete frmEdit;
-        delete frmMain;
-        frmOptions = nullptr;
-        frmEdit = nullptr;
-        frmMain = nullptr;
+        destroyWindows();
         SetClock({});
         SetProfileFolder(testConfigFolder().toStdString());
         removeProfile();
@@ -78,12 +70,12 @@ protected:
 
     static void open()
     {
-        frmOptions->show();
-        frmOptions->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmOptions));
+        frmMain->frmOptions()->show();
+        frmMain->frmOptions()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain->frmOptions()));
     }
 
-    static void closeWithOk() { QTest::mouseClick(frmOptions->Button1, Qt::LeftButton); }
+    static void closeWithOk() { QTest::mouseClick(frmMain->frmOptions()->Button1, Qt::LeftButton); }
 
     // The user picks an entry from the drop-down list with the keyboard.
     static void pick(QComboBox* box, const QString& entry)
@@ -150,12 +142,12 @@ TEST_F(OptionsDialog, IsLaidOutAsDesigned)
         {"Bevel2", designRect(8, 144, 409, 9), nullptr},
         {"Button1", designRect(175, 168, 75, 25), "OK"},
     };
-    EXPECT_EQ(frmOptions->windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(frmOptions->minimumSize(), QSize(designPx(425), designPx(207)));
-    EXPECT_EQ(frmOptions->maximumSize(), frmOptions->minimumSize());
-    EXPECT_FALSE(frmOptions->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(frmMain->frmOptions()->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(frmMain->frmOptions()->minimumSize(), QSize(designPx(425), designPx(207)));
+    EXPECT_EQ(frmMain->frmOptions()->maximumSize(), frmMain->frmOptions()->minimumSize());
+    EXPECT_FALSE(frmMain->frmOptions()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     for (const Control& c : controls) {
-        auto* widget = frmOptions->findChild<QWidget*>(QLatin1String(c.name));
+        auto* widget = frmMain->frmOptions()->findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(widget, nullptr) << c.name;
         EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
         if (!c.caption)
@@ -169,7 +161,7 @@ TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
 {
     const QStringList expected{"Black", "Maroon", "Green",  "Olive", "Navy", "Purple",  "Teal", "Gray",
                                "Silver", "Red",   "Lime",   "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
-    for (QComboBox* box : {frmOptions->ComboBox1, frmOptions->ComboBox2}) {
+    for (QComboBox* box : {frmMain->frmOptions()->ComboBox1, frmMain->frmOptions()->ComboBox2}) {
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items << box->itemText(i);
@@ -183,9 +175,9 @@ TEST_F(OptionsDialog, OpensCentredOnTheScreenEachTime)
 {
     for (int showing = 0; showing < 2; ++showing) {
         open();
-        const QPoint centre = frmOptions->frameGeometry().center();
-        EXPECT_LE((centre - frmOptions->screen()->geometry().center()).manhattanLength(), 2) << showing;
-        frmOptions->move(3, 4);
+        const QPoint centre = frmMain->frmOptions()->frameGeometry().center();
+        EXPECT_LE((centre - frmMain->frmOptions()->screen()->geometry().center()).manhattanLength(), 2) << showing;
+        frmMain->frmOptions()->move(3, 4);
         closeWithOk();
     }
 }
@@ -193,13 +185,13 @@ TEST_F(OptionsDialog, OpensCentredOnTheScreenEachTime)
 TEST_F(OptionsDialog, OpensWithTheDefaultSettings)
 {
     open();
-    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("White"));
-    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("White"));
-    EXPECT_FALSE(frmOptions->CheckBox1->isChecked());
-    EXPECT_EQ(frmOptions->Panel1->color(), 0x00FFFFFF);
-    EXPECT_EQ(frmOptions->Panel2->color(), 0x00FFFFFF);
-    EXPECT_EQ(frmOptions->Panel1->font(), frmMain->Memo1->font());
-    EXPECT_EQ(frmOptions->Panel1->fontColor(), frmMain->Memo1->fontColor());
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox1->currentText(), QStringLiteral("White"));
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("White"));
+    EXPECT_FALSE(frmMain->frmOptions()->CheckBox1->isChecked());
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 0x00FFFFFF);
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->color(), 0x00FFFFFF);
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->font(), frmMain->Memo1->font());
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->fontColor(), frmMain->Memo1->fontColor());
     EXPECT_TRUE(fake.errors.isEmpty());
 }
 
@@ -209,10 +201,10 @@ TEST_F(OptionsDialog, EditorSampleShowsTheDesignedFontBeforeTheEditorWasShown)
     AppSettings.EditorFontColor = 0x000000FF;
     AppSettings.EditorColor = 0x00008000;
     open();
-    EXPECT_EQ(frmOptions->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
-    EXPECT_EQ(frmOptions->Panel2->fontColor(), 0);
-    EXPECT_EQ(frmOptions->Panel2->color(), 0x00008000);
-    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("Green"));
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->fontColor(), 0);
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->color(), 0x00008000);
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("Green"));
 }
 
 // The two columns: the main display's and the editor's.
@@ -225,10 +217,10 @@ struct Column {
     const char* colorKey;
 };
 const std::array<Column, 2> columns{{
-    {"main display", [] { return frmOptions->ComboBox1; }, [] { return frmMain->Memo1; },
-     [] { return frmOptions->Panel1; }, &TAppSettings::MainColor, "Properties/MainColor"},
-    {"editor", [] { return frmOptions->ComboBox2; }, [] { return frmEdit->RichEdit1; },
-     [] { return frmOptions->Panel2; }, &TAppSettings::EditorColor, "Editor/EditorColor"},
+    {"main display", [] { return frmMain->frmOptions()->ComboBox1; }, [] { return frmMain->Memo1; },
+     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::MainColor, "Properties/MainColor"},
+    {"editor", [] { return frmMain->frmOptions()->ComboBox2; }, [] { return frmMain->frmEdit()->RichEdit1; },
+     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::EditorColor, "Editor/EditorColor"},
 }};
 
 TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
@@ -240,7 +232,7 @@ TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
         EXPECT_EQ(c.display()->color(), 255) << c.name;
         EXPECT_EQ(c.sample()->color(), 255) << c.name;
         EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
-        QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+        QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
         EXPECT_EQ(profileValue(QLatin1String(c.colorKey)).toInt(), 255) << c.name;
         closeWithOk();
     }
@@ -250,20 +242,20 @@ TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
 TEST_F(OptionsDialog, PickingAfterAnEditPutsTheEntryInTheBox)
 {
     open();
-    type(frmOptions->ComboBox1, QStringLiteral("xy"));
+    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("xy"));
     settle();
     fake.errors.clear();
-    pick(frmOptions->ComboBox1, QStringLiteral("White"));
-    pick(frmOptions->ComboBox1, QStringLiteral("White"));
+    pick(frmMain->frmOptions()->ComboBox1, QStringLiteral("White"));
+    pick(frmMain->frmOptions()->ComboBox1, QStringLiteral("White"));
     settle();
-    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("White"));
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox1->currentText(), QStringLiteral("White"));
     EXPECT_TRUE(fake.errors.isEmpty());
 }
 
 TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
 {
     open();
-    QComboBox* box = frmOptions->ComboBox1;
+    QComboBox* box = frmMain->frmOptions()->ComboBox1;
     type(box, QStringLiteral("r"));
     EXPECT_EQ(frmMain->Memo1->color(), 0x00FFFFFF);
     QTest::keyClicks(box->lineEdit(), QStringLiteral("ed"));
@@ -271,7 +263,7 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
     settle();
     EXPECT_EQ(fake.errors, QStringList({notANumber("clr"), notANumber("clre")}));
     EXPECT_EQ(frmMain->Memo1->color(), 255);
-    EXPECT_EQ(frmOptions->Panel1->color(), 255);
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 255);
     EXPECT_EQ(AppSettings.MainColor, 255);
     EXPECT_EQ(box->currentText(), QStringLiteral("red"));
     EXPECT_EQ(QApplication::focusWidget(), box);
@@ -284,7 +276,7 @@ public:
     void showError(const QString& caption, const QString& text) override
     {
         FakeDialogs::showError(caption, text);
-        textsAtError << frmOptions->ComboBox1->currentText();
+        textsAtError << frmMain->frmOptions()->ComboBox1->currentText();
     }
     QStringList textsAtError;
 };
@@ -293,8 +285,8 @@ TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
 {
     TypingWitness witness;
     open();
-    QLineEdit* edit = frmOptions->ComboBox1->lineEdit();
-    type(frmOptions->ComboBox1, QStringLiteral("r"));
+    QLineEdit* edit = frmMain->frmOptions()->ComboBox1->lineEdit();
+    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("r"));
     const QString e = QStringLiteral("e");
     QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, e));
     QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, e));
@@ -325,11 +317,11 @@ TEST_F(OptionsDialog, KeysTypedWhileTheErrorBoxIsUpAreNotLost)
     TypingOnDuringTheBox typist;
     typist.typeAhead = QStringLiteral("ed");
     open();
-    type(frmOptions->ComboBox1, QStringLiteral("r"));
+    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("r"));
     for (int round = 0; round < 3; ++round)
         settle();
     EXPECT_EQ(typist.errors, QStringList({notANumber("clr"), notANumber("clre")}));
-    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("red"));
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox1->currentText(), QStringLiteral("red"));
     EXPECT_EQ(AppSettings.MainColor, 255);
 }
 
@@ -337,7 +329,7 @@ TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
 {
     AppSettings.MainColor = 0x00123456;
     open();
-    QComboBox* box = frmOptions->ComboBox1;
+    QComboBox* box = frmMain->frmOptions()->ComboBox1;
     EXPECT_EQ(box->currentText(), QStringLiteral("0123456"));
     box->lineEdit()->end(false);
     QTest::keyClick(box->lineEdit(), Qt::Key_7);
@@ -345,7 +337,7 @@ TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
     EXPECT_EQ(fake.errors, QStringList{notANumber("cl01234567")});
     EXPECT_EQ(box->currentText(), QStringLiteral("01234567"));
     EXPECT_EQ(AppSettings.MainColor, 0x00123456);
-    EXPECT_EQ(frmOptions->Panel1->color(), 0x00123456);
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 0x00123456);
 }
 
 TEST_F(OptionsDialog, ClearingTheBoxChangesNothing)
@@ -368,25 +360,25 @@ TEST_F(OptionsDialog, ClearingTheBoxChangesNothing)
 TEST_F(OptionsDialog, NoneIsStoredAsItsValueAndShownNextTime)
 {
     open();
-    type(frmOptions->ComboBox2, QStringLiteral("None"));
+    type(frmMain->frmOptions()->ComboBox2, QStringLiteral("None"));
     settle();
     EXPECT_EQ(fake.errors, QStringList({notANumber("clN"), notANumber("clNo"), notANumber("clNon")}));
     EXPECT_EQ(AppSettings.EditorColor, 536870911);
     closeWithOk();
     open();
-    EXPECT_EQ(frmOptions->ComboBox2->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("None"));
 }
 
 TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
 {
     open();
-    type(frmOptions->ComboBox1, QStringLiteral("BtnFace"));
+    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("BtnFace"));
     settle();
     EXPECT_EQ(fake.errors.size(), 6);
     const TColor btnFace = TextToColor("clBtnFace");
     const TColor stored = systemColorRgb(15);
     EXPECT_EQ(frmMain->Memo1->color(), btnFace);
-    EXPECT_EQ(frmOptions->Panel1->color(), btnFace);
+    EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), btnFace);
     EXPECT_EQ(AppSettings.MainColor, stored);
 
     // The sample paints the palette's button face of the moment.
@@ -394,16 +386,16 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     QPalette changed = original;
     changed.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
     QApplication::setPalette(changed);
-    const QImage painted = frmOptions->Panel1->grab().toImage();
+    const QImage painted = frmMain->frmOptions()->Panel1->grab().toImage();
     QApplication::setPalette(original);
     EXPECT_EQ(painted.pixelColor(3, 3), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(AppSettings.MainColor, stored);
 
     closeWithOk();
     open();
-    const QString shown = frmOptions->ComboBox1->currentText();
+    const QString shown = frmMain->frmOptions()->ComboBox1->currentText();
     EXPECT_EQ(shown, colorBoxText(stored));
-    const bool standardName = frmOptions->ComboBox1->findText(shown) >= 0;
+    const bool standardName = frmMain->frmOptions()->ComboBox1->findText(shown) >= 0;
     const bool sevenHexDigits = QRegularExpression(QStringLiteral("^[0-9A-F]{7}$")).match(shown).hasMatch();
     EXPECT_TRUE(standardName || sevenHexDigits) << shown.toStdString();
 }
@@ -419,11 +411,11 @@ struct FontColumn {
     TColor TAppSettings::*color;
 };
 const std::array<FontColumn, 2> fontColumns{{
-    {"main display", [] { return frmOptions->Button2; }, [] { return frmMain->Memo1; },
-     [] { return frmOptions->Panel1; }, &TAppSettings::MainFont, &TAppSettings::MainFontSize,
+    {"main display", [] { return frmMain->frmOptions()->Button2; }, [] { return frmMain->Memo1; },
+     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::MainFont, &TAppSettings::MainFontSize,
      &TAppSettings::MainFontColor},
-    {"editor", [] { return frmOptions->Button4; }, [] { return frmEdit->RichEdit1; },
-     [] { return frmOptions->Panel2; }, &TAppSettings::EditorFont, &TAppSettings::EditorFontSize,
+    {"editor", [] { return frmMain->frmOptions()->Button4; }, [] { return frmMain->frmEdit()->RichEdit1; },
+     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::EditorFont, &TAppSettings::EditorFontSize,
      &TAppSettings::EditorFontColor},
 }};
 
@@ -478,7 +470,7 @@ TEST_F(OptionsDialog, AFaceNameIsCutToThirtyOneCharacters)
     const QString longFace = QStringLiteral("An Unusually Long Font Face Name Indeed");
     fake.fontAnswers.push_back(FontChoice{QFont(longFace, 11), 0});
     open();
-    QTest::mouseClick(frmOptions->Button2, Qt::LeftButton);
+    QTest::mouseClick(frmMain->frmOptions()->Button2, Qt::LeftButton);
     EXPECT_EQ(AppSettings.MainFont, longFace.left(31).toStdString());
     EXPECT_EQ(frmMain->Memo1->font().family(), longFace.left(31));
 }
@@ -487,9 +479,9 @@ TEST_F(OptionsDialog, SaveNowWritesSaveOnExitAsItStoodAndClosingAppliesTheCheckB
 {
     AppSettings.SaveOnExit = true;
     open();
-    EXPECT_TRUE(frmOptions->CheckBox1->isChecked());
-    QTest::mouseClick(frmOptions->CheckBox1, Qt::LeftButton);
-    QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+    EXPECT_TRUE(frmMain->frmOptions()->CheckBox1->isChecked());
+    QTest::mouseClick(frmMain->frmOptions()->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
     EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
     EXPECT_TRUE(AppSettings.SaveOnExit);
     closeWithOk();
@@ -501,19 +493,19 @@ TEST_F(OptionsDialog, EnterPressesOnlyTheFocusedButton)
 {
     open();
     const std::pair<const char*, QWidget*> places[] = {
-        {"colour box", frmOptions->ComboBox1->lineEdit()},
-        {"check box", frmOptions->CheckBox1},
+        {"colour box", frmMain->frmOptions()->ComboBox1->lineEdit()},
+        {"check box", frmMain->frmOptions()->CheckBox1},
     };
     for (const auto& [name, place] : places) {
         place->setFocus();
         QTest::keyClick(place, Qt::Key_Return);
-        EXPECT_TRUE(frmOptions->isVisible()) << name;
+        EXPECT_TRUE(frmMain->frmOptions()->isVisible()) << name;
         EXPECT_FALSE(QFile::exists(testProfilePath())) << name;
     }
-    frmOptions->Button3->setFocus();
-    QTest::keyClick(frmOptions->Button3, Qt::Key_Return);
+    frmMain->frmOptions()->Button3->setFocus();
+    QTest::keyClick(frmMain->frmOptions()->Button3, Qt::Key_Return);
     EXPECT_TRUE(QFile::exists(testProfilePath()));
-    EXPECT_TRUE(frmOptions->isVisible());
+    EXPECT_TRUE(frmMain->frmOptions()->isVisible());
 }
 
 TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
@@ -523,8 +515,8 @@ TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
     AppSettings.VerseName = "Verse.txt";
     const std::pair<const char*, std::function<void()>> closings[] = {
         {"OK", closeWithOk},
-        {"close button", [] { frmOptions->close(); }},
-        {"Esc", [] { QTest::keyClick(frmOptions, Qt::Key_Escape); }},
+        {"close button", [] { frmMain->frmOptions()->close(); }},
+        {"Esc", [] { QTest::keyClick(frmMain->frmOptions(), Qt::Key_Escape); }},
     };
     for (const auto& [name, closeDialog] : closings) {
         VerseKey = "[1225]";
@@ -532,7 +524,7 @@ TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
         ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
         open();
         closeDialog();
-        EXPECT_FALSE(frmOptions->isVisible()) << name;
+        EXPECT_FALSE(frmMain->frmOptions()->isVisible()) << name;
         EXPECT_EQ(VerseKey, "[0101]") << name;
         EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"A new year"}) << name;
     }
@@ -544,9 +536,9 @@ TEST_F(OptionsDialog, AFailingSaveShowsTheWriteErrorAndStaysOpen)
     folder.write(QStringLiteral("plain"), "not a folder");
     SetProfileFolder(folder.file(QStringLiteral("plain/config")).toStdString());
     open();
-    QTest::mouseClick(frmOptions->Button3, Qt::LeftButton);
+    QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
     EXPECT_EQ(fake.errors, QStringList{"Unable to write to Quillday97.ini."});
-    EXPECT_TRUE(frmOptions->isVisible());
+    EXPECT_TRUE(frmMain->frmOptions()->isVisible());
 }
 
 // The log-on box shows what the autostart folders hold at each opening and changes them at once,
@@ -572,18 +564,18 @@ TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
         return file.readAll();
     };
     const auto reopen = [] {
-        frmOptions->hide();
+        frmMain->frmOptions()->hide();
         open();
-        return frmOptions->CheckBox2->isChecked();
+        return frmMain->frmOptions()->CheckBox2->isChecked();
     };
 
     open();
-    EXPECT_FALSE(frmOptions->CheckBox2->isChecked());
-    QTest::mouseClick(frmOptions->CheckBox2, Qt::LeftButton);
+    EXPECT_FALSE(frmMain->frmOptions()->CheckBox2->isChecked());
+    QTest::mouseClick(frmMain->frmOptions()->CheckBox2, Qt::LeftButton);
     EXPECT_EQ(userEntry(), entry(false));
     EXPECT_TRUE(reopen());
-    frmOptions->CheckBox2->setFocus();
-    QTest::keyClick(frmOptions->CheckBox2, Qt::Key_Space);
+    frmMain->frmOptions()->CheckBox2->setFocus();
+    QTest::keyClick(frmMain->frmOptions()->CheckBox2, Qt::Key_Space);
     EXPECT_EQ(userEntry(), std::nullopt);
     EXPECT_FALSE(reopen());
 
@@ -592,7 +584,7 @@ TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
     system.write(QStringLiteral("autostart/org.quillday.quillday97.desktop"), entry(false));
     EXPECT_TRUE(reopen());
     // As a screen reader toggles it, without a click.
-    QAccessible::queryAccessibleInterface(frmOptions->CheckBox2)->actionInterface()->doAction(
+    QAccessible::queryAccessibleInterface(frmMain->frmOptions()->CheckBox2)->actionInterface()->doAction(
         QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(userEntry(), entry(true));
     EXPECT_FALSE(reopen());
@@ -606,10 +598,10 @@ TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
     plain.close();
     const auto removePlain = qScopeGuard([&plain] { plain.remove(); });
     EXPECT_TRUE(reopen());
-    QTest::mouseClick(frmOptions->CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(frmMain->frmOptions()->CheckBox2, Qt::LeftButton);
     EXPECT_EQ(fake.errors, QStringList{QStringLiteral("Cannot create file %1.").arg(user)});
-    EXPECT_TRUE(frmOptions->CheckBox2->isChecked());
-    EXPECT_TRUE(frmOptions->isVisible());
+    EXPECT_TRUE(frmMain->frmOptions()->CheckBox2->isChecked());
+    EXPECT_TRUE(frmMain->frmOptions()->isVisible());
     EXPECT_FALSE(QFile::exists(testProfilePath()));
 }
 

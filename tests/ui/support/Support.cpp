@@ -1,11 +1,6 @@
 #include "Support.h"
 
-#include "core/Settings.h"
-#include "ui/About.h"
-#include "ui/Cal.h"
-#include "ui/Edit.h"
 #include "ui/Main.h"
-#include "ui/Options.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,17 +108,7 @@ QString purposeOf(QAccessibleInterface* control)
 
 void destroyWindows()
 {
-    SetMainWindow(nullptr);
-    SetCalendarWindow(nullptr);
-    delete frmEdit;
-    delete frmOptions;
-    delete frmCal;
-    delete frmAbout;
     delete frmMain;
-    frmEdit = nullptr;
-    frmOptions = nullptr;
-    frmCal = nullptr;
-    frmAbout = nullptr;
     frmMain = nullptr;
 }
 

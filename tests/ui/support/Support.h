@@ -59,7 +59,7 @@ private:
 // desktop a combo box is named by its text), the label tied to it.
 QString purposeOf(QAccessibleInterface* control);
 
-// Deletes every window that createWindows and the first uses of the others made, and forgets them.
+// Deletes the main window, and with it every window it made, and forgets it.
 void destroyWindows();
 
 // The folder XDG_CONFIG_HOME points at for this test run; the profile file lives there.
