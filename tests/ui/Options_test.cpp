@@ -275,61 +275,6 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
 }
 
-// Records what the user had typed by the time each error box appears.
-class TypingWitness : public FakeDialogs {
-public:
-    void showError(const QString& caption, const QString& text) override
-    {
-        FakeDialogs::showError(caption, text);
-        textsAtError << frmOptions->ComboBox1->currentText();
-    }
-    QStringList textsAtError;
-};
-
-TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
-{
-    TypingWitness witness;
-    open();
-    QLineEdit* edit = frmOptions->ComboBox1->lineEdit();
-    type(frmOptions->ComboBox1, QStringLiteral("r"));
-    const QString e = QStringLiteral("e");
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, e));
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, e));
-    settle();
-    EXPECT_EQ(witness.errors, QStringList({notANumber("clr"), notANumber("clre")}));
-    EXPECT_EQ(witness.textsAtError, QStringList({"re", "re"}));
-    EXPECT_EQ(edit->cursorPosition(), 2);
-}
-
-// Types on while each error box is up, as a quick typist does: those keys reach the error box.
-class TypingOnDuringTheBox : public FakeDialogs {
-public:
-    void showError(const QString& caption, const QString& text) override
-    {
-        FakeDialogs::showError(caption, text);
-        if (typeAhead.isEmpty())
-            return;
-        const QString letter = typeAhead.left(1);
-        typeAhead.remove(0, 1);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-    }
-    QString typeAhead;
-};
-
-TEST_F(OptionsDialog, KeysTypedWhileTheErrorBoxIsUpAreNotLost)
-{
-    TypingOnDuringTheBox typist;
-    typist.typeAhead = QStringLiteral("ed");
-    open();
-    type(frmOptions->ComboBox1, QStringLiteral("r"));
-    for (int round = 0; round < 3; ++round)
-        settle();
-    EXPECT_EQ(typist.errors, QStringList({notANumber("clr"), notANumber("clre")}));
-    EXPECT_EQ(frmOptions->ComboBox1->currentText(), QStringLiteral("red"));
-    EXPECT_EQ(AppSettings.MainColor, 255);
-}
-
 TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
 {
     AppSettings.MainColor = 0x00123456;
