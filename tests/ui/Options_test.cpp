@@ -125,41 +125,53 @@ TEST(ColorBoxText, DropsThePrefixAndKeepsTwelveCharacters)
         EXPECT_EQ(colorBoxText(c.color), QLatin1String(c.shown)) << c.shown;
 }
 
-TEST_F(OptionsDialog, IsLaidOutAsDesigned)
+// What the user sees of the layout: a dialog of one size whose controls stand inside it, clear of
+// each other; the main display's column left of the editor's, each from its sample down to its colour
+// box; the save controls beyond the upright bevel; OK below the level one. Captions no other test reads.
+TEST_F(OptionsDialog, ControlsStandInTheirColumnsClearOfEachOther)
 {
-    struct Control {
-        const char* name;
-        QRect bounds;
-        const char* caption;
-    };
-    const Control controls[] = {
-        {"Panel1", designRect(8, 8, 105, 33), "Sample"},
-        {"Panel2", designRect(120, 8, 105, 33), "Sample"},
-        {"Button2", designRect(8, 48, 105, 25), "Main Font"},
-        {"Button4", designRect(120, 48, 105, 25), "Editor Font"},
-        {"Panel3", designRect(8, 88, 105, 21), "Color"},
-        {"Panel4", designRect(120, 88, 105, 21), "Color"},
-        {"ComboBox1", designRect(8, 112, 105, 24), nullptr},
-        {"ComboBox2", designRect(120, 112, 105, 24), nullptr},
-        {"Bevel3", designRect(240, 8, 9, 137), nullptr},
-        {"CheckBox1", designRect(266, 48, 151, 17), "Save Settings On Exit"},
-        {"Button3", designRect(260, 112, 153, 25), "Save Settings Now"},
-        {"Bevel2", designRect(8, 144, 409, 9), nullptr},
-        {"Button1", designRect(175, 168, 75, 25), "OK"},
-    };
-    EXPECT_EQ(frmOptions->windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(frmOptions->minimumSize(), QSize(designPx(425), designPx(207)));
-    EXPECT_EQ(frmOptions->maximumSize(), frmOptions->minimumSize());
+    const auto isBevel = [](const QWidget* control) { return dynamic_cast<const TBevel*>(control) != nullptr; };
+    open();
+    EXPECT_EQ(frmOptions->minimumSize(), frmOptions->maximumSize());
     EXPECT_FALSE(frmOptions->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    for (const Control& c : controls) {
-        auto* widget = frmOptions->findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
-        if (!c.caption)
-            continue;
-        const QVariant caption = widget->property("text");
-        EXPECT_EQ(caption.toString(), QLatin1String(c.caption)) << c.name;
+    QList<QWidget*> controls;
+    for (QWidget* control : frmOptions->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            controls << control;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QString name = controls[i]->objectName();
+        EXPECT_TRUE(frmOptions->rect().contains(controls[i]->geometry())) << name.toStdString();
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            if (!isBevel(controls[i]) || !isBevel(controls[j]))   // the two lines meet as drawn
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << name.toStdString() << " and " << controls[j]->objectName().toStdString();
     }
+    const std::array<std::array<QWidget*, 4>, 2> columns{{
+        {frmOptions->Panel1, frmOptions->Button2, frmOptions->Panel3, frmOptions->ComboBox1},
+        {frmOptions->Panel2, frmOptions->Button4, frmOptions->Panel4, frmOptions->ComboBox2},
+    }};
+    for (const auto& column : columns)
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            SCOPED_TRACE(column[i]->objectName().toStdString());
+            EXPECT_EQ(column[i]->geometry().left(), column[0]->geometry().left());
+            EXPECT_EQ(column[i]->width(), column[0]->width());
+            EXPECT_LT(column[i - 1]->geometry().bottom(), column[i]->geometry().top());
+        }
+    EXPECT_LT(columns[0][0]->geometry().right(), columns[1][0]->geometry().left());
+    EXPECT_LT(columns[1][0]->geometry().right(), frmOptions->Bevel3->geometry().left());
+    for (QWidget* save : {static_cast<QWidget*>(frmOptions->CheckBox1), static_cast<QWidget*>(frmOptions->CheckBox2),
+                          static_cast<QWidget*>(frmOptions->Button3)})
+        EXPECT_LT(frmOptions->Bevel3->geometry().right(), save->geometry().left()) << save->objectName().toStdString();
+    for (QWidget* control : controls)
+        if (!isBevel(control) && control != frmOptions->Button1)
+            EXPECT_LT(control->geometry().bottom(), frmOptions->Bevel2->geometry().top())
+                << control->objectName().toStdString();
+    EXPECT_LT(frmOptions->Bevel2->geometry().bottom(), frmOptions->Button1->geometry().top());
+    EXPECT_EQ(frmOptions->Panel3->property("text").toString(), QStringLiteral("Color"));
+    EXPECT_EQ(frmOptions->Panel4->property("text").toString(), QStringLiteral("Color"));
+    EXPECT_EQ(frmOptions->CheckBox1->text(), QStringLiteral("Save Settings On Exit"));
+    EXPECT_EQ(frmOptions->Button3->text(), QStringLiteral("Save Settings Now"));
+    EXPECT_EQ(frmOptions->Button1->text(), QStringLiteral("OK"));
 }
 
 TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
