@@ -3,8 +3,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # GoogleTest; the validators of the installed tree and the package (lintian, man, cpack's
 # dpkg-shlibdeps and file); GLib's reader of desktop entries (gio); the private session buses of the
-# single-copy tests.
-need_packages "${build_packages[@]}" libgtest-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
+# single-copy tests; Qt's private headers, through which the session-end test stands in for the desktop's
+# session manager.
+need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
     file dbus-daemon git
 # The tests of saves on a shared computer: other accounts, access lists and extended attributes.
 need_packages passwd acl attr

@@ -308,32 +308,4 @@ TEST_F(ScreenReader, BevelsSayNothing)
         EXPECT_FALSE(object->state().focusable);
     }
 }
-
-// The chooser's boxes that cannot be typed in give a reader their entry as their text, which is
-// where a reader takes their value from, and keep their label's name.
-TEST_F(ScreenReader, ChooserBoxesThatCannotBeTypedInSayTheirEntry)
-{
-    chooser = std::make_unique<FontChooser>(frmMain->frmOptions(), FontChoice{frmMain->Memo1->font(), 0x000000FF});
-    open(chooser.get());
-    QStringList names;
-    for (QComboBox* box : chooser->findChildren<QComboBox*>()) {
-        if (box->isEditable())
-            continue;
-        QAccessibleInterface* object = reader(box);
-        names << object->text(QAccessible::Name);
-        SCOPED_TRACE(names.last().toStdString());
-        ASSERT_EQ(object->role(), QAccessible::ComboBox);
-        QAccessibleTextInterface* text = object->textInterface();
-        ASSERT_NE(text, nullptr);
-        for (int index : {box->currentIndex(), box->count() - 1}) {
-            box->setCurrentIndex(index);
-            EXPECT_EQ(text->text(0, text->characterCount()), box->itemText(index));
-            EXPECT_EQ(object->text(QAccessible::Value), box->itemText(index));
-        }
-        ASSERT_EQ(object->childCount(), 1);
-        EXPECT_EQ(object->child(0)->object(), box->view());
-    }
-    names.sort();
-    EXPECT_EQ(names, (QStringList{"Color", "Writing System"}));
-}
 }

@@ -770,39 +770,58 @@ TEST_F(Editor, SetAsDefaultMakesCurFileTheVerseFileAsHeld)
     EXPECT_EQ(QString::fromStdString(AppSettings.VerseName), folder.file("Saved.txt"));
 }
 
-struct MenuItem {
-    const char* name;
-    const char* caption;
-    const char* shortcut;
+struct MenuKeys {
+    const char* item;
+    const char* menu;     // as the user reads it
+    Qt::Key menuKey;      // with Alt
+    const char* caption;  // as the user reads it
+    Qt::Key letter;       // its underlined letter in the open menu
+    Qt::Key shortcut;     // with Ctrl; Key_unknown: none
 };
 
-TEST_F(Editor, MenuItemsCarryTheirCaptionsAndShortcuts)
+// Every item is reached by the keys its menu and caption underline, and Open and Save by their
+// shortcuts too; the Edit menu's shortcuts are pressed in the tests of the edit commands.
+TEST_F(Editor, MenuItemsAnswerTheKeysTheirCaptionsShow)
 {
-    static constexpr std::array<MenuItem, 11> items{{
-        {"Open1", "&Open...", "Ctrl+O"},
-        {"Save1", "&Save", "Ctrl+S"},
-        {"SaveAs1", "Save &As...", ""},
-        {"SetAsDefault1", "Set As &Default", ""},
-        {"Close1", "&Close", ""},
-        {"Cut1", "Cu&t", "Ctrl+X"},
-        {"Copy1", "&Copy", "Ctrl+C"},
-        {"Paste1", "&Paste", "Ctrl+V"},
-        {"Delete1", "&Delete", "Ctrl+Del"},
-        {"SelectAll1", "Select A&ll", ""},
-        {"SelectNone1", "Select &None", ""},
+    static constexpr std::array<MenuKeys, 11> items{{
+        {"Open1", "File", Qt::Key_F, "Open...", Qt::Key_O, Qt::Key_O},
+        {"Save1", "File", Qt::Key_F, "Save", Qt::Key_S, Qt::Key_S},
+        {"SaveAs1", "File", Qt::Key_F, "Save As...", Qt::Key_A, Qt::Key_unknown},
+        {"SetAsDefault1", "File", Qt::Key_F, "Set As Default", Qt::Key_D, Qt::Key_unknown},
+        {"Close1", "File", Qt::Key_F, "Close", Qt::Key_C, Qt::Key_unknown},
+        {"Cut1", "Edit", Qt::Key_E, "Cut", Qt::Key_T, Qt::Key_unknown},
+        {"Copy1", "Edit", Qt::Key_E, "Copy", Qt::Key_C, Qt::Key_unknown},
+        {"Paste1", "Edit", Qt::Key_E, "Paste", Qt::Key_P, Qt::Key_unknown},
+        {"Delete1", "Edit", Qt::Key_E, "Delete", Qt::Key_D, Qt::Key_unknown},
+        {"SelectAll1", "Edit", Qt::Key_E, "Select All", Qt::Key_L, Qt::Key_unknown},
+        {"SelectNone1", "Edit", Qt::Key_E, "Select None", Qt::Key_N, Qt::Key_unknown},
     }};
-    // The items start enabled; from the first showing on they follow the selection and clipboard.
-    const TfrmEdit fresh;
-    for (const MenuItem& m : items) {
-        SCOPED_TRACE(m.name);
-        QAction* action = fresh.findChild<QAction*>(QString::fromLatin1(m.name));
-        ASSERT_TRUE(action);
-        EXPECT_EQ(action->text(), m.caption);
-        EXPECT_EQ(action->shortcut(), QKeySequence(m.shortcut));
-        EXPECT_TRUE(action->isEnabled());
+    const auto readable = [](QString text) { return text.remove(QLatin1Char('&')); };
+    for (const MenuKeys& m : items) {
+        SCOPED_TRACE(m.item);
+        folder.write("Verse.txt", "one two");
+        activate();
+        select(0, 3);   // so that every Edit item applies
+        QGuiApplication::clipboard()->setText("clip");
+        QSignalSpy triggered(item(m.item), &QAction::triggered);
+        QTest::keyClick(editor.RichEdit1, m.menuKey, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(readable(menu->title()), m.menu);
+        EXPECT_TRUE(menu->actions().contains(item(m.item)));
+        EXPECT_EQ(readable(item(m.item)->text()), m.caption);
+        QTest::keyClick(menu, m.letter);
+        EXPECT_EQ(triggered.count(), 1);
+        if (m.shortcut != Qt::Key_unknown) {
+            activate();
+            key(m.shortcut);
+            EXPECT_EQ(triggered.count(), 2) << "by its shortcut";
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        editor.RichEdit1->document()->setModified(false);
+        editor.hide();
     }
-    EXPECT_EQ(editor.File1->title(), "&File");
-    EXPECT_EQ(editor.Edit1->title(), "&Edit");
 }
 
 TEST_F(Editor, EditMenuStateFollowsSelectionAndClipboard)

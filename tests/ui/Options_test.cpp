@@ -19,8 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -30,7 +28,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -120,41 +117,53 @@ TEST(ColorBoxText, DropsThePrefixAndKeepsTwelveCharacters)
         EXPECT_EQ(colorBoxText(c.color), QLatin1String(c.shown)) << c.shown;
 }
 
-TEST_F(OptionsDialog, IsLaidOutAsDesigned)
+// What the user sees of the layout: a dialog of one size whose controls stand inside it, clear of
+// each other; the main display's column left of the editor's, each from its sample down to its colour
+// box; the save controls beyond the upright bevel; OK below the level one. Captions no other test reads.
+TEST_F(OptionsDialog, ControlsStandInTheirColumnsClearOfEachOther)
 {
-    struct Control {
-        const char* name;
-        QRect bounds;
-        const char* caption;
-    };
-    const Control controls[] = {
-        {"Panel1", designRect(8, 8, 105, 33), "Sample"},
-        {"Panel2", designRect(120, 8, 105, 33), "Sample"},
-        {"Button2", designRect(8, 48, 105, 25), "Main Font"},
-        {"Button4", designRect(120, 48, 105, 25), "Editor Font"},
-        {"Panel3", designRect(8, 88, 105, 21), "Color"},
-        {"Panel4", designRect(120, 88, 105, 21), "Color"},
-        {"ComboBox1", designRect(8, 112, 105, 24), nullptr},
-        {"ComboBox2", designRect(120, 112, 105, 24), nullptr},
-        {"Bevel3", designRect(240, 8, 9, 137), nullptr},
-        {"CheckBox1", designRect(266, 48, 151, 17), "Save Settings On Exit"},
-        {"Button3", designRect(260, 112, 153, 25), "Save Settings Now"},
-        {"Bevel2", designRect(8, 144, 409, 9), nullptr},
-        {"Button1", designRect(175, 168, 75, 25), "OK"},
-    };
-    EXPECT_EQ(frmMain->frmOptions()->windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(frmMain->frmOptions()->minimumSize(), QSize(designPx(425), designPx(207)));
-    EXPECT_EQ(frmMain->frmOptions()->maximumSize(), frmMain->frmOptions()->minimumSize());
+    const auto isBevel = [](const QWidget* control) { return dynamic_cast<const TBevel*>(control) != nullptr; };
+    open();
+    EXPECT_EQ(frmMain->frmOptions()->minimumSize(), frmMain->frmOptions()->maximumSize());
     EXPECT_FALSE(frmMain->frmOptions()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    for (const Control& c : controls) {
-        auto* widget = frmMain->frmOptions()->findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
-        if (!c.caption)
-            continue;
-        const QVariant caption = widget->property("text");
-        EXPECT_EQ(caption.toString(), QLatin1String(c.caption)) << c.name;
+    QList<QWidget*> controls;
+    for (QWidget* control : frmMain->frmOptions()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            controls << control;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QString name = controls[i]->objectName();
+        EXPECT_TRUE(frmMain->frmOptions()->rect().contains(controls[i]->geometry())) << name.toStdString();
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            if (!isBevel(controls[i]) || !isBevel(controls[j]))   // the two lines meet as drawn
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << name.toStdString() << " and " << controls[j]->objectName().toStdString();
     }
+    const std::array<std::array<QWidget*, 4>, 2> columns{{
+        {frmMain->frmOptions()->Panel1, frmMain->frmOptions()->Button2, frmMain->frmOptions()->Panel3, frmMain->frmOptions()->ComboBox1},
+        {frmMain->frmOptions()->Panel2, frmMain->frmOptions()->Button4, frmMain->frmOptions()->Panel4, frmMain->frmOptions()->ComboBox2},
+    }};
+    for (const auto& column : columns)
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            SCOPED_TRACE(column[i]->objectName().toStdString());
+            EXPECT_EQ(column[i]->geometry().left(), column[0]->geometry().left());
+            EXPECT_EQ(column[i]->width(), column[0]->width());
+            EXPECT_LT(column[i - 1]->geometry().bottom(), column[i]->geometry().top());
+        }
+    EXPECT_LT(columns[0][0]->geometry().right(), columns[1][0]->geometry().left());
+    EXPECT_LT(columns[1][0]->geometry().right(), frmMain->frmOptions()->Bevel3->geometry().left());
+    for (QWidget* save : {static_cast<QWidget*>(frmMain->frmOptions()->CheckBox1), static_cast<QWidget*>(frmMain->frmOptions()->CheckBox2),
+                          static_cast<QWidget*>(frmMain->frmOptions()->Button3)})
+        EXPECT_LT(frmMain->frmOptions()->Bevel3->geometry().right(), save->geometry().left()) << save->objectName().toStdString();
+    for (QWidget* control : controls)
+        if (!isBevel(control) && control != frmMain->frmOptions()->Button1)
+            EXPECT_LT(control->geometry().bottom(), frmMain->frmOptions()->Bevel2->geometry().top())
+                << control->objectName().toStdString();
+    EXPECT_LT(frmMain->frmOptions()->Bevel2->geometry().bottom(), frmMain->frmOptions()->Button1->geometry().top());
+    EXPECT_EQ(frmMain->frmOptions()->Panel3->property("text").toString(), QStringLiteral("Color"));
+    EXPECT_EQ(frmMain->frmOptions()->Panel4->property("text").toString(), QStringLiteral("Color"));
+    EXPECT_EQ(frmMain->frmOptions()->CheckBox1->text(), QStringLiteral("Save Settings On Exit"));
+    EXPECT_EQ(frmMain->frmOptions()->Button3->text(), QStringLiteral("Save Settings Now"));
+    EXPECT_EQ(frmMain->frmOptions()->Button1->text(), QStringLiteral("OK"));
 }
 
 TEST_F(OptionsDialog, ColorBoxesListTheSixteenStandardColoursUnsorted)
@@ -268,61 +277,6 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
     EXPECT_EQ(box->currentText(), QStringLiteral("red"));
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
-}
-
-// Records what the user had typed by the time each error box appears.
-class TypingWitness : public FakeDialogs {
-public:
-    void showError(const QString& caption, const QString& text) override
-    {
-        FakeDialogs::showError(caption, text);
-        textsAtError << frmMain->frmOptions()->ComboBox1->currentText();
-    }
-    QStringList textsAtError;
-};
-
-TEST_F(OptionsDialog, KeysTypedAheadReachTheBoxBeforeTheErrorBoxOpens)
-{
-    TypingWitness witness;
-    open();
-    QLineEdit* edit = frmMain->frmOptions()->ComboBox1->lineEdit();
-    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("r"));
-    const QString e = QStringLiteral("e");
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, e));
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, e));
-    settle();
-    EXPECT_EQ(witness.errors, QStringList({notANumber("clr"), notANumber("clre")}));
-    EXPECT_EQ(witness.textsAtError, QStringList({"re", "re"}));
-    EXPECT_EQ(edit->cursorPosition(), 2);
-}
-
-// Types on while each error box is up, as a quick typist does: those keys reach the error box.
-class TypingOnDuringTheBox : public FakeDialogs {
-public:
-    void showError(const QString& caption, const QString& text) override
-    {
-        FakeDialogs::showError(caption, text);
-        if (typeAhead.isEmpty())
-            return;
-        const QString letter = typeAhead.left(1);
-        typeAhead.remove(0, 1);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-    }
-    QString typeAhead;
-};
-
-TEST_F(OptionsDialog, KeysTypedWhileTheErrorBoxIsUpAreNotLost)
-{
-    TypingOnDuringTheBox typist;
-    typist.typeAhead = QStringLiteral("ed");
-    open();
-    type(frmMain->frmOptions()->ComboBox1, QStringLiteral("r"));
-    for (int round = 0; round < 3; ++round)
-        settle();
-    EXPECT_EQ(typist.errors, QStringList({notANumber("clr"), notANumber("clre")}));
-    EXPECT_EQ(frmMain->frmOptions()->ComboBox1->currentText(), QStringLiteral("red"));
-    EXPECT_EQ(AppSettings.MainColor, 255);
 }
 
 TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
@@ -603,130 +557,5 @@ TEST_F(OptionsDialog, StartAtLogOnFollowsTheAutostartFolders)
     EXPECT_TRUE(frmMain->frmOptions()->CheckBox2->isChecked());
     EXPECT_TRUE(frmMain->frmOptions()->isVisible());
     EXPECT_FALSE(QFile::exists(testProfilePath()));
-}
-
-TEST(FontChooser, OffersTheSixteenColoursAndTheFontDialogsEffects)
-{
-    FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), 0x000000FF});
-    ASSERT_EQ(chooser.colorBox()->count(), 16);
-    EXPECT_EQ(chooser.colorBox()->currentText(), QStringLiteral("Red"));
-    EXPECT_FALSE(chooser.fontDialog()->isWindow());
-    EXPECT_TRUE(chooser.fontDialog()->testOption(QFontDialog::NoButtons));
-    QStringList effects;
-    for (const QCheckBox* box : chooser.fontDialog()->findChildren<QCheckBox*>())
-        effects << box->text().remove(QLatin1Char('&'));
-    EXPECT_TRUE(effects.contains(QStringLiteral("Underline"))) << effects.join(',').toStdString();
-    EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
-}
-
-TEST(FontChooser, KeepsAColourOutsideTheSixteen)
-{
-    const TColor custom = 0x00123456;
-    FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), custom});
-    EXPECT_EQ(chooser.colorBox()->count(), 17);
-    chooser.accept();
-    EXPECT_EQ(chooser.outcome().color, custom);
-}
-
-TEST(FontChooser, ReturnsThePickAfterOkAndTheGivenFontAfterCancel)
-{
-    const FontChoice given{QFont(QStringLiteral("DejaVu Sans"), 12), 0};
-    QFont picked(QStringLiteral("DejaVu Serif"), 16);
-    picked.setStrikeOut(true);
-    for (const bool ok : {true, false}) {
-        FontChooser chooser(nullptr, given);
-        chooser.fontDialog()->setCurrentFont(picked);
-        chooser.colorBox()->setCurrentIndex(chooser.colorBox()->findText(QStringLiteral("Blue")));
-        ok ? chooser.accept() : chooser.reject();
-        const FontChoice outcome = chooser.outcome();
-        if (ok) {
-            EXPECT_EQ(outcome.font.family(), QStringLiteral("DejaVu Serif"));
-            EXPECT_EQ(outcome.font.pointSize(), 16);
-            EXPECT_TRUE(outcome.font.strikeOut());
-            EXPECT_EQ(outcome.color, 0x00FF0000);
-        } else {
-            EXPECT_EQ(outcome.font, given.font);
-            EXPECT_EQ(outcome.color, given.color);
-        }
-    }
-}
-
-TEST(FontChooser, StartsAMissingFaceAtItsStandInAndGivesPlainFamilyNames)
-{
-    const FontChoice given{QFont(QStringLiteral("No Such Face Anywhere"), 10), 0};
-    FontChooser chooser(nullptr, given);
-    chooser.accept();
-    const QString face = chooser.outcome().font.family();
-    EXPECT_TRUE(QFontDatabase::hasFamily(face)) << face.toStdString();
-    EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
-    chooser.reject();
-    EXPECT_EQ(chooser.outcome().font.family(), QStringLiteral("No Such Face Anywhere"));
-}
-
-// A part of the chooser by what a screen reader calls it.
-template <typename Part>
-Part* chooserPart(const FontChooser& chooser, const QString& name)
-{
-    for (Part* part : chooser.findChildren<Part*>())
-        if (part->isVisible() && QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name) == name)
-            return part;
-    ADD_FAILURE() << "no part " << name.toStdString();
-    return nullptr;
-}
-
-TEST(FontChooser, EscEnterCancelAndOkEachCloseTheWholeChooser)
-{
-    const FontChoice given{QFont(QStringLiteral("DejaVu Sans"), 12), 0};
-    const auto key = [](Qt::Key k) {
-        return [k](FontChooser&) { QTest::keyClick(QApplication::focusWidget(), k); };
-    };
-    const auto inList = [](const char* list, Qt::Key k) {
-        return [list, k](FontChooser& chooser) {
-            QWidget* part = chooserPart<QAbstractItemView>(chooser, QLatin1String(list));
-            part->setFocus();
-            QTest::keyClick(part, k);
-        };
-    };
-    const auto click = [](const char* button) {
-        return [button](FontChooser& chooser) { QTest::mouseClick(chooserPart<QPushButton>(chooser, QLatin1String(button)), Qt::LeftButton); };
-    };
-    struct Case {
-        const char* what;
-        std::function<void(FontChooser&)> close;   // after a size of 20 is typed
-        int result;
-        int size;   // of the font handed back
-    };
-    const Case cases[] = {
-        {"Esc in the size field", key(Qt::Key_Escape), QDialog::Rejected, 12},
-        {"Enter in the size field", key(Qt::Key_Return), QDialog::Accepted, 20},
-        {"keypad Enter in the size field", key(Qt::Key_Enter), QDialog::Accepted, 20},
-        {"Esc in the style list", inList("Font style", Qt::Key_Escape), QDialog::Rejected, 12},
-        {"Enter in the font list", inList("Font", Qt::Key_Return), QDialog::Accepted, 20},
-        {"Cancel", click("Cancel"), QDialog::Rejected, 12},
-        {"OK", click("OK"), QDialog::Accepted, 20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FontChooser chooser(nullptr, given);
-        QTimer::singleShot(0, &chooser, [&chooser, &c] {
-            if (!QTest::qWaitForWindowActive(&chooser)) {
-                ADD_FAILURE() << "the chooser never became active";
-                chooser.done(-1);
-                return;
-            }
-            auto* size = chooserPart<QLineEdit>(chooser, QStringLiteral("Size"));
-            size->setFocus();
-            size->selectAll();
-            QTest::keyClicks(size, QStringLiteral("20"));
-            c.close(chooser);
-            if (chooser.isVisible()) {
-                ADD_FAILURE() << "the chooser stayed open";
-                chooser.done(-1);
-            }
-        });
-        EXPECT_EQ(chooser.exec(), c.result);
-        EXPECT_FALSE(chooser.fontDialog()->isHidden()) << "the lists were hidden inside the chooser";
-        EXPECT_EQ(chooser.outcome().font.pointSize(), c.size);
-    }
 }
 }

@@ -54,6 +54,30 @@ TEST_F(Typing, TheErrorWaitsUntilTheKeystrokeIsHandledAndTypingGoesOnWhereItWas)
     EXPECT_EQ(box->currentText(), QStringLiteral("red"));
 }
 
+// Keys still queued when a letter raises an error reach the box before the error box opens, and
+// their errors join the same round.
+TEST_F(Typing, KeysQueuedBehindALetterReachTheBoxBeforeTheErrorBox)
+{
+    struct Witness : FakeDialogs {
+        QComboBox* box = nullptr;
+        QStringList textsAtError;
+        void showError(const QString& caption, const QString& text) override
+        {
+            FakeDialogs::showError(caption, text);
+            textsAtError << box->currentText();
+        }
+    } witness;
+    witness.box = box;
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("r"));
+    const QString e = QStringLiteral("e");
+    QCoreApplication::postEvent(box->lineEdit(), new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, e));
+    QCoreApplication::postEvent(box->lineEdit(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, e));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(witness.errors, (QStringList{"'r' is no colour.", "'re' is no colour."}));
+    EXPECT_EQ(witness.textsAtError, (QStringList{"re", "re"}));
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 2);
+}
+
 // A quick typist's next letters land while the error box is up; the box is the focus then.
 class TypingOn : public FakeDialogs {
 public:
