@@ -113,6 +113,10 @@ private:
     QString m_saveFilter;
 };
 
+// The editor's text as designed, before its first showing applies the settings: Courier New (a
+// typewriter face where that is missing) at 17 design pixels.
+void setDesignedEditorFont(TextArea& text);
+
 extern TfrmEdit* frmEdit;
 // The window, made when first needed: making it shows nothing and changes no setting, so a start
 // that never opens it is spared its cost.

@@ -147,10 +147,7 @@ void TfrmMain::FormCreate()
 void TfrmMain::ApplyMainSettings()
 {
     setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
-    Memo1->setColor(AppSettings.MainColor);
-    Memo1->setFontFace(fromBytes(AppSettings.MainFont));
-    Memo1->setFontColor(AppSettings.MainFontColor);
-    Memo1->setFontSize(AppSettings.MainFontSize);
+    Memo1->apply(AppSettings.Main);
     if (AppSettings.MainMaximized)
         setWindowState(TWindowState::Maximized);
 }

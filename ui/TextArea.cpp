@@ -49,6 +49,14 @@ void TextArea::setFontSize(int points)
     setFont(f);
 }
 
+void TextArea::apply(const TextStyle& style)
+{
+    setColor(style.Color);
+    setFontFace(fromBytes(style.Font));
+    setFontColor(style.FontColor);
+    setFontSize(style.FontSize);
+}
+
 // A system colour follows the palette while the program runs. Qt announces a new application
 // palette to top-level windows only, so the area listens at the window it is shown in.
 void TextArea::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/TextStyle.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +22,8 @@ public:
     QString face() const { return m_face.isEmpty() ? font().family() : m_face; }
     QFont designedFont() const;
     void setFontSize(int points);
+    // The four at once, each as its setter takes it.
+    void apply(const TextStyle& style);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -338,7 +338,7 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
         const StuckGuard guard(10, "the start with a profile and verse file that are not files");
         create();
         activate();
-        EXPECT_EQ(AppSettings.MainFontSize, 10);
+        EXPECT_EQ(AppSettings.Main.FontSize, 10);
         EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
         EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
         EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
