@@ -158,8 +158,7 @@ void TfrmMain::FormActivate()
         return;
     ShowDate();
     ShowTime();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
     StartedOnce = true;
 }
 
@@ -181,22 +180,20 @@ void TfrmMain::followDate()
     const TDateTime today = Now();
     if (!StartedOnce || IsSameDate(today, m_dateShown))
         return;
-    const std::string oldKey = VerseKeyOf(m_dateShown);
     const TDateTime was = m_dateShown;
     ShowDate();
     if (frmCal)
         frmCal->followToday(was, today);
-    if (VerseKey == oldKey) {
-        SetTodayKey();
-        LoadVerse();
-    }
+    // The display moves on with the date while it shows the day that was today; a calendar
+    // that followed has shown the new day already.
+    if (IsVerseDay(was))
+        ShowVerse(today);
 }
 
 void TfrmMain::Today1Click()
 {
     followDate();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
 }
 
 void TfrmMain::Calendar1Click()

@@ -400,6 +400,5 @@ void TfrmOptions::CheckBox2Click()
 void TfrmOptions::FormClose()
 {
     AppSettings.SaveOnExit = CheckBox1->isChecked();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
 }
