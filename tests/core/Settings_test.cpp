@@ -114,12 +114,23 @@ struct IntegerFieldCase {
     int expected;
 };
 
-int mainColor(const TAppSettings& s) { return s.Main.Color; }
-int mainFontSize(const TAppSettings& s) { return s.Main.FontSize; }
-int mainTop(const TAppSettings& s) { return s.MainTop; }
-int calendarWidth(const TAppSettings& s) { return s.CalendarWidth; }
-int calendarHeight(const TAppSettings& s) { return s.CalendarHeight; }
-int editorFontColor(const TAppSettings& s) { return s.Editor.FontColor; }
+// A number of the settings, or of one of their text styles.
+template <int TAppSettings::*number>
+int field(const TAppSettings& s)
+{
+    return s.*number;
+}
+template <TextStyle TAppSettings::*style, int TextStyle::*number>
+int field(const TAppSettings& s)
+{
+    return (s.*style).*number;
+}
+constexpr auto mainColor = field<&TAppSettings::Main, &TextStyle::Color>;
+constexpr auto mainFontSize = field<&TAppSettings::Main, &TextStyle::FontSize>;
+constexpr auto editorFontColor = field<&TAppSettings::Editor, &TextStyle::FontColor>;
+constexpr auto mainTop = field<&TAppSettings::MainTop>;
+constexpr auto calendarWidth = field<&TAppSettings::CalendarWidth>;
+constexpr auto calendarHeight = field<&TAppSettings::CalendarHeight>;
 
 const std::array integerFieldCases = {
     IntegerFieldCase{"0x lower", "[Properties]\nMainColor=0xff", mainColor, 255},
