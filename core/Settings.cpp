@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/ProfileFile.h"
+#include "core/Version.h"
 
 TAppSettings AppSettings;
 
@@ -8,6 +9,53 @@ namespace {
 std::string profileFolder;
 WindowGeometry* mainGeometry = nullptr;
 WindowGeometry* calendarGeometry = nullptr;
+
+// The keys of a text style, in the order the profile lists them: a number or a text each.
+struct StyleKey {
+    const char* suffix;
+    int TextStyle::*number;
+    std::string TextStyle::*text;
+};
+constexpr StyleKey styleKeys[] = {
+    {"Color", &TextStyle::Color, nullptr},
+    {"Font", nullptr, &TextStyle::Font},
+    {"FontSize", &TextStyle::FontSize, nullptr},
+    {"FontColor", &TextStyle::FontColor, nullptr},
+};
+
+void loadStyle(const ProfileFile& profile, std::string_view section, const std::string& prefix, TextStyle& style)
+{
+    const TextStyle defaults;
+    for (const StyleKey& key : styleKeys) {
+        const std::string name = prefix + key.suffix;
+        if (key.number)
+            style.*key.number = profile.ReadInteger(section, name, defaults.*key.number);
+        else
+            style.*key.text = profile.ReadString(section, name, defaults.*key.text);
+    }
+}
+
+void saveStyle(ProfileFile& profile, std::string_view section, const std::string& prefix, const TextStyle& style)
+{
+    for (const StyleKey& key : styleKeys) {
+        const std::string name = prefix + key.suffix;
+        if (key.number)
+            profile.WriteInteger(section, name, style.*key.number);
+        else
+            profile.WriteString(section, name, style.*key.text);
+    }
+}
+
+// The defaults are for the keys the profile lacks; the window is not maximized unless it says so.
+void loadWindowGeometry(const ProfileFile& profile, std::string_view section, const TBounds& defaults, int& top,
+                        int& left, int& height, int& width, bool& maximized)
+{
+    top = profile.ReadInteger(section, "Top", defaults.top);
+    left = profile.ReadInteger(section, "Left", defaults.left);
+    height = profile.ReadInteger(section, "Height", defaults.height);
+    width = profile.ReadInteger(section, "Width", defaults.width);
+    maximized = profile.ReadBool(section, "Maximized", false);
+}
 
 // A normal window writes its bounds and clears the flag, a maximized one only sets the flag, and a
 // minimized one leaves both as they are. A window not made is as it would have been made: at the
@@ -62,25 +110,13 @@ void LoadSettings()
     const ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
     s.VerseName = profile.ReadString("Properties", "VerseName", DefaultVerseName);
-    s.MainColor = profile.ReadInteger("Properties", "MainColor", 16777215);
-    s.MainFont = profile.ReadString("Properties", "MainFont", "Courier New");
-    s.MainFontSize = profile.ReadInteger("Properties", "MainFontSize", 10);
-    s.MainFontColor = profile.ReadInteger("Properties", "MainFontColor", 0);
-    s.MainTop = profile.ReadInteger("Properties", "Top", 1);
-    s.MainLeft = profile.ReadInteger("Properties", "Left", 1);
-    s.MainHeight = profile.ReadInteger("Properties", "Height", 200);
-    s.MainWidth = profile.ReadInteger("Properties", "Width", 600);
-    s.MainMaximized = profile.ReadBool("Properties", "Maximized", false);
+    loadStyle(profile, "Properties", "Main", s.Main);
+    loadWindowGeometry(profile, "Properties", {1, 1, 600, 200}, s.MainTop, s.MainLeft, s.MainHeight, s.MainWidth,
+                       s.MainMaximized);
     s.SaveOnExit = profile.ReadBool("Properties", "SaveOnExit", false);
-    s.EditorColor = profile.ReadInteger("Editor", "EditorColor", 16777215);
-    s.EditorFont = profile.ReadString("Editor", "EditorFont", "Courier New");
-    s.EditorFontSize = profile.ReadInteger("Editor", "EditorFontSize", 10);
-    s.EditorFontColor = profile.ReadInteger("Editor", "EditorFontColor", 0);
-    s.CalendarTop = profile.ReadInteger("Calendar", "Top", 1);
-    s.CalendarLeft = profile.ReadInteger("Calendar", "Left", 1);
-    s.CalendarHeight = profile.ReadInteger("Calendar", "Height", 275);
-    s.CalendarWidth = profile.ReadInteger("Calendar", "Width", 445);
-    s.CalendarMaximized = profile.ReadBool("Calendar", "Maximized", false);
+    loadStyle(profile, "Editor", "Editor", s.Editor);
+    loadWindowGeometry(profile, "Calendar", {1, 1, 445, 275}, s.CalendarTop, s.CalendarLeft, s.CalendarHeight,
+                       s.CalendarWidth, s.CalendarMaximized);
 }
 
 void SaveSettings()
@@ -88,21 +124,15 @@ void SaveSettings()
     ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
     profile.WriteString("Application", "ProgramName", "Quillday97.exe");
-    profile.WriteString("Application", "Version", "2.0");
+    profile.WriteString("Application", "Version", ProgramVersion);
     profile.WriteString("Application", "ReleaseDate", "26 April 1997");
     profile.WriteString("Properties", "VerseName", s.VerseName);
-    profile.WriteInteger("Properties", "MainColor", s.MainColor);
-    profile.WriteString("Properties", "MainFont", s.MainFont);
-    profile.WriteInteger("Properties", "MainFontSize", s.MainFontSize);
-    profile.WriteInteger("Properties", "MainFontColor", s.MainFontColor);
+    saveStyle(profile, "Properties", "Main", s.Main);
     saveWindowGeometry(profile, mainGeometry, "Properties", {s.MainLeft, s.MainTop, s.MainWidth, s.MainHeight},
                        s.MainMaximized);
     profile.WriteBool("Properties", "Maximized", s.MainMaximized);
     profile.WriteBool("Properties", "SaveOnExit", s.SaveOnExit);
-    profile.WriteInteger("Editor", "EditorColor", s.EditorColor);
-    profile.WriteString("Editor", "EditorFont", s.EditorFont);
-    profile.WriteInteger("Editor", "EditorFontSize", s.EditorFontSize);
-    profile.WriteInteger("Editor", "EditorFontColor", s.EditorFontColor);
+    saveStyle(profile, "Editor", "Editor", s.Editor);
     saveWindowGeometry(profile, calendarGeometry, "Calendar",
                        {s.CalendarLeft, s.CalendarTop, s.CalendarWidth, s.CalendarHeight}, s.CalendarMaximized);
     profile.WriteBool("Calendar", "Maximized", s.CalendarMaximized);

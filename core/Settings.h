@@ -2,22 +2,19 @@
 
 #include "core/Color.h"
 #include "core/NormalBounds.h"
+#include "core/TextStyle.h"
 
 #include <string>
 
 struct TAppSettings {
     std::string VerseName;
-    TColor MainColor = 0;
-    std::string MainFont;
-    int MainFontSize = 0;
-    TColor MainFontColor = 0;
+    // MainColor, MainFont, MainFontSize and MainFontColor.
+    TextStyle Main;
     int MainTop = 0, MainLeft = 0, MainHeight = 0, MainWidth = 0;
     bool MainMaximized = false;
     bool SaveOnExit = false;
-    TColor EditorColor = 0;
-    std::string EditorFont;
-    int EditorFontSize = 0;
-    TColor EditorFontColor = 0;
+    // EditorColor, EditorFont, EditorFontSize and EditorFontColor.
+    TextStyle Editor;
     int CalendarTop = 0, CalendarLeft = 0, CalendarHeight = 0, CalendarWidth = 0;
     bool CalendarMaximized = false;
 };

@@ -51,35 +51,36 @@ VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::str
 }
 
 namespace {
-void padToTwo(std::string& number)
+std::string twoDigits(std::string number)
 {
     if (number.size() < 2)
         number.insert(0, 1, '0');
+    return number;
 }
 }
 
 void MakeVerseKey()
 {
-    padToTwo(VerseMonth);
-    padToTwo(VerseDay);
+    VerseMonth = twoDigits(std::move(VerseMonth));
+    VerseDay = twoDigits(std::move(VerseDay));
     VerseKey = "[" + VerseMonth + VerseDay + "]";
 }
 
-std::string VerseKeyOf(const TDateTime& date)
+void SetVerseDay(const TDateTime& day)
 {
-    std::string month = std::to_string(date.month);
-    std::string day = std::to_string(date.day);
-    padToTwo(month);
-    padToTwo(day);
-    return "[" + month + day + "]";
+    VerseMonth = std::to_string(day.month);
+    VerseDay = std::to_string(day.day);
+    MakeVerseKey();
 }
 
 void SetTodayKey()
 {
-    const TDateTime today = Now();
-    VerseMonth = std::to_string(today.month);
-    VerseDay = std::to_string(today.day);
-    MakeVerseKey();
+    SetVerseDay(Now());
+}
+
+bool IsVerseDay(const TDateTime& date)
+{
+    return VerseMonth == twoDigits(std::to_string(date.month)) && VerseDay == twoDigits(std::to_string(date.day));
 }
 
 VerseLines ReadCurrentVerse()

@@ -39,10 +39,13 @@ extern std::string VerseMonth;
 extern std::string VerseDay;
 extern std::string VerseKey;
 
+// VerseMonth and VerseDay two digits each at the least, and VerseKey the key line they make.
 void MakeVerseKey();
+// The day whose verse to show: VerseMonth and VerseDay from its month and day, then MakeVerseKey.
+void SetVerseDay(const TDateTime& day);
 void SetTodayKey();
-// The key MakeVerseKey builds for the month and day of date.
-std::string VerseKeyOf(const TDateTime& date);
+// Whether the key made last is that of the month and day of date.
+bool IsVerseDay(const TDateTime& date);
 
 // The lookup behind LoadVerse: AppSettings.VerseName and VerseKey, regular files only. An empty
 // name reads nothing.

@@ -150,10 +150,10 @@ void TfrmCal::showDate(const TDateTime& date)
 
 void TfrmCal::Calendar1Change()
 {
-    VerseMonth = std::to_string(Calendar1->Month());
-    VerseDay = std::to_string(Calendar1->Day());
-    MakeVerseKey();
-    LoadVerse();
+    TDateTime day;
+    day.month = static_cast<unsigned short>(Calendar1->Month());
+    day.day = static_cast<unsigned short>(Calendar1->Day());
+    ShowVerse(day);
 }
 
 bool TfrmCal::event(QEvent* event)

@@ -32,6 +32,15 @@
 #include <string_view>
 #include <utility>
 
+void setDesignedEditorFont(TextArea& text)
+{
+    text.setFontFace(QStringLiteral("Courier New"));
+    QFont font = text.font();
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(designPx(17));
+    text.setFont(font);
+}
+
 namespace {
 const QString captionPrefix = QStringLiteral("Text Editor - ");
 
@@ -135,11 +144,7 @@ void TfrmEdit::createEditor()
     palette.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush());
     palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush());
     RichEdit1->setPalette(palette);
-    RichEdit1->setFontFace(QStringLiteral("Courier New"));
-    QFont font = RichEdit1->font();
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(designPx(17));
-    RichEdit1->setFont(font);
+    setDesignedEditorFont(*RichEdit1);
     RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
     RichEdit1->document()->setModified(false);
     RichEdit1->installEventFilter(this);
@@ -292,10 +297,7 @@ bool TfrmEdit::guardedCloseQuery()
 
 void TfrmEdit::FormActivate()
 {
-    RichEdit1->setColor(AppSettings.EditorColor);
-    RichEdit1->setFontFace(fromBytes(AppSettings.EditorFont));
-    RichEdit1->setFontColor(AppSettings.EditorFontColor);
-    RichEdit1->setFontSize(AppSettings.EditorFontSize);
+    RichEdit1->apply(AppSettings.Editor);
     const QString verseName = nameText(AppSettings.VerseName);
     loadFromFile(verseName);
     setWindowTitle(captionPrefix + verseName);

@@ -112,3 +112,7 @@ private:
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };
+
+// The editor's text as designed, before its first showing applies the settings: Courier New (a
+// typewriter face where that is missing) at 17 design pixels.
+void setDesignedEditorFont(TextArea& text);

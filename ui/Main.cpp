@@ -179,10 +179,7 @@ void TfrmMain::FormCreate()
 void TfrmMain::ApplyMainSettings()
 {
     setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
-    Memo1->setColor(AppSettings.MainColor);
-    Memo1->setFontFace(fromBytes(AppSettings.MainFont));
-    Memo1->setFontColor(AppSettings.MainFontColor);
-    Memo1->setFontSize(AppSettings.MainFontSize);
+    Memo1->apply(AppSettings.Main);
     if (AppSettings.MainMaximized)
         setWindowState(TWindowState::Maximized);
 }
@@ -193,8 +190,7 @@ void TfrmMain::FormActivate()
         return;
     ShowDate();
     ShowTime();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
     StartedOnce = true;
 }
 
@@ -216,22 +212,20 @@ void TfrmMain::followDate()
     const TDateTime today = Now();
     if (!StartedOnce || IsSameDate(today, m_dateShown))
         return;
-    const std::string oldKey = VerseKeyOf(m_dateShown);
     const TDateTime was = m_dateShown;
     ShowDate();
     if (m_frmCal)
         m_frmCal->followToday(was, today);
-    if (VerseKey == oldKey) {
-        SetTodayKey();
-        LoadVerse();
-    }
+    // The display moves on with the date while it shows the day that was today; a calendar
+    // that followed has shown the new day already.
+    if (IsVerseDay(was))
+        ShowVerse(today);
 }
 
 void TfrmMain::Today1Click()
 {
     followDate();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
 }
 
 void TfrmMain::Calendar1Click()

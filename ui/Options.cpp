@@ -59,7 +59,7 @@ void showColorText(QComboBox* box, TColor color)
 
 // The display and the sample take the colour as named, so a system colour keeps following the
 // palette; the setting takes its RGB value of the moment.
-void applyColorName(const QComboBox* box, TextArea& display, TPanel& sample, TColor& setting)
+void applyColorName(const QComboBox* box, TextArea& display, TPanel& sample, TextStyle& setting)
 {
     const std::string text = "cl" + box->currentText().toStdString();
     if (text == "cl")
@@ -67,7 +67,7 @@ void applyColorName(const QComboBox* box, TextArea& display, TPanel& sample, TCo
     const TColor color = TextToColor(text);
     display.setColor(color);
     sample.setColor(color);
-    setting = ResolveColor(sample.color(), systemColorRgb);
+    setting.Color = ResolveColor(sample.color(), systemColorRgb);
 }
 
 void copyFont(const TextArea& display, TPanel& sample)
@@ -137,7 +137,7 @@ void describeFontButton(QPushButton& button, const TextArea& display)
 
 // The chooser's outcome is not consulted: after a cancel it holds the font it was given. Its style
 // shows in the sample only.
-void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string& face, int& size, TColor& color)
+void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& setting)
 {
     // The chooser takes and gives the face by the name the settings hold; the sample is drawn
     // in the face that stands in for it.
@@ -147,12 +147,12 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, std::string&
     sample.setFont(drawn);
     sample.setFontColor(chosen.color);
     const QString chosenFace = chosen.font.family().left(31);
-    face = chosenFace.toStdString();
-    size = pointsOf(chosen.font);
-    color = ResolveColor(chosen.color, systemColorRgb);
+    setting.Font = chosenFace.toStdString();
+    setting.FontSize = pointsOf(chosen.font);
+    setting.FontColor = ResolveColor(chosen.color, systemColorRgb);
     display.setFontFace(chosenFace);
-    display.setFontSize(size);
-    display.setFontColor(color);
+    display.setFontSize(setting.FontSize);
+    display.setFontColor(setting.FontColor);
 }
 }
 
@@ -177,6 +177,21 @@ TfrmOptions::TfrmOptions()
     Button1->setFocus();
 }
 
+TfrmOptions::~TfrmOptions() = default;
+
+TextArea& TfrmOptions::editorText()
+{
+    if (TfrmEdit* editor = frmMain->frmEdit()) {
+        m_unmadeEditorText.reset();
+        return *editor->RichEdit1;
+    }
+    if (!m_unmadeEditorText) {
+        m_unmadeEditorText = std::make_unique<TextArea>();
+        setDesignedEditorFont(*m_unmadeEditorText);
+    }
+    return *m_unmadeEditorText;
+}
+
 void TfrmOptions::createSamples()
 {
     Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"), designRect(8, 8, 105, 33));
@@ -192,7 +207,7 @@ void TfrmOptions::describeFonts()
     describeSample(*Panel1, QStringLiteral("Main display"));
     describeSample(*Panel2, QStringLiteral("Editor"));
     describeFontButton(*Button2, *verseDisplay());
-    describeFontButton(*Button4, *frmMain->textEditor().RichEdit1);
+    describeFontButton(*Button4, editorText());
 }
 
 void TfrmOptions::createFontButtons()
@@ -322,38 +337,36 @@ void TfrmOptions::FormActivate()
 {
     CheckBox1->setChecked(AppSettings.SaveOnExit);
     showLogOnState();
-    Panel1->setColor(AppSettings.MainColor);
-    Panel2->setColor(AppSettings.EditorColor);
-    copyFont(*frmMain->textEditor().RichEdit1, *Panel2);
+    Panel1->setColor(AppSettings.Main.Color);
+    Panel2->setColor(AppSettings.Editor.Color);
+    copyFont(editorText(), *Panel2);
     copyFont(*verseDisplay(), *Panel1);
-    showColorText(ComboBox1, AppSettings.MainColor);
-    showColorText(ComboBox2, AppSettings.EditorColor);
+    showColorText(ComboBox1, AppSettings.Main.Color);
+    showColorText(ComboBox2, AppSettings.Editor.Color);
     describeFonts();
 }
 
 void TfrmOptions::ComboBox1Change()
 {
-    applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.MainColor);
+    applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.Main);
     describeFonts();
 }
 
 void TfrmOptions::ComboBox2Change()
 {
-    applyColorName(ComboBox2, *frmMain->textEditor().RichEdit1, *Panel2, AppSettings.EditorColor);
+    applyColorName(ComboBox2, editorText(), *Panel2, AppSettings.Editor);
     describeFonts();
 }
 
 void TfrmOptions::Button2Click()
 {
-    chooseFont(this, *verseDisplay(), *Panel1, AppSettings.MainFont, AppSettings.MainFontSize,
-               AppSettings.MainFontColor);
+    chooseFont(this, *verseDisplay(), *Panel1, AppSettings.Main);
     describeFonts();
 }
 
 void TfrmOptions::Button4Click()
 {
-    chooseFont(this, *frmMain->textEditor().RichEdit1, *Panel2, AppSettings.EditorFont, AppSettings.EditorFontSize,
-               AppSettings.EditorFontColor);
+    chooseFont(this, editorText(), *Panel2, AppSettings.Editor);
     describeFonts();
 }
 
@@ -378,6 +391,5 @@ void TfrmOptions::CheckBox2Click()
 void TfrmOptions::FormClose()
 {
     AppSettings.SaveOnExit = CheckBox1->isChecked();
-    SetTodayKey();
-    LoadVerse();
+    ShowVerse(Now());
 }

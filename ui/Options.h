@@ -4,16 +4,20 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class TBevel;
 class TPanel;
+class TextArea;
 class TypingErrors;
 
 class TfrmOptions : public QDialog {
 public:
     TfrmOptions();
+    ~TfrmOptions() override;
 
     TPanel* Panel1 = nullptr;
     TPanel* Panel2 = nullptr;
@@ -58,8 +62,12 @@ private:
     void orderTabs();
     QComboBox* createColorBox(const QString& name, TPanel* label, void (TfrmOptions::*change)());
     void describeFonts();
+    // The editor's text: the editor's own once it is made; before, a stand-in made as the
+    // editor's text is designed, which takes what the dialog sets until the editor is made.
+    TextArea& editorText();
 
     TypingErrors* m_typingErrors = nullptr;
+    std::unique_ptr<TextArea> m_unmadeEditorText;
 };
 
 // The colour text a combo box shows: ColorToText less its first two characters, at most 12.

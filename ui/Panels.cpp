@@ -6,31 +6,21 @@
 #include <QPainter>
 
 TPanel::TPanel(const QString& caption, QWidget* parent)
-    : QLabel(caption, parent), m_color(TextToColor("clBtnFace")), m_fontColor(TextToColor("clWindowText"))
+    : QLabel(caption, parent),
+      m_colors(this, QPalette::Window, QPalette::WindowText, TextToColor("clBtnFace"), TextToColor("clWindowText"))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setAlignment(Qt::AlignCenter);
 }
 
-void TPanel::setColor(TColor color)
-{
-    m_color = color;
-    update();
-}
-
-void TPanel::setFontColor(TColor color)
-{
-    m_fontColor = color;
-    update();
-}
-
 void TPanel::paintEvent(QPaintEvent*)
 {
+    m_colors.refresh();
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(m_color));
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     drawFrame(&painter);
-    painter.setPen(toQColor(m_fontColor));
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect(), int(alignment()), text());
 }
 

@@ -4,23 +4,11 @@
 #include "ui/Values.h"
 
 #include <QEvent>
-#include <QPalette>
+#include <QPainter>
+#include <QPaintEvent>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
-    applyColors();
-}
-
-void TextArea::setColor(TColor color)
-{
-    m_color = color;
-    applyColors();
-}
-
-void TextArea::setFontColor(TColor color)
-{
-    m_fontColor = color;
-    applyColors();
 }
 
 void TextArea::setFontFace(const QString& face)
@@ -49,18 +37,12 @@ void TextArea::setFontSize(int points)
     setFont(f);
 }
 
-// A system colour follows the palette while the program runs. Qt announces a new application
-// palette to top-level windows only, so the area listens at the window it is shown in.
-void TextArea::showEvent(QShowEvent* event)
+void TextArea::apply(const TextStyle& style)
 {
-    if (window() != m_window) {
-        if (m_window)
-            m_window->removeEventFilter(this);
-        m_window = window();
-        m_window->installEventFilter(this);
-    }
-    applyColors();
-    QPlainTextEdit::showEvent(event);
+    setColor(style.Color);
+    setFontFace(fromBytes(style.Font));
+    setFontColor(style.FontColor);
+    setFontSize(style.FontSize);
 }
 
 // A font set as a whole names its own face.
@@ -71,20 +53,11 @@ void TextArea::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
 }
 
-bool TextArea::eventFilter(QObject* watched, QEvent* event)
+// The viewport filled its background before the pair was refreshed: fill it again in the colour
+// of the moment.
+void TextArea::paintEvent(QPaintEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::ApplicationPaletteChange)
-        applyColors();
-    return QPlainTextEdit::eventFilter(watched, event);
-}
-
-void TextArea::applyColors()
-{
-    QPalette p = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, toQColor(m_color));
-        p.setColor(group, QPalette::Text, toQColor(m_fontColor));
-    }
-    if (p != palette() || p.resolveMask() != palette().resolveMask())
-        setPalette(p);
+    m_colors.refresh();
+    QPainter(viewport()).fillRect(event->rect(), palette().color(QPalette::Base));
+    QPlainTextEdit::paintEvent(event);
 }

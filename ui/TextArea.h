@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/TextStyle.h"
+#include "ui/ColorPair.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 
 // A plain-text area whose background and text colours are colour values that follow the palette
 // when they name system colours. Serves the main display, the editor and the about box's guide.
@@ -11,26 +12,24 @@ class TextArea : public QPlainTextEdit {
 public:
     explicit TextArea(QWidget* parent = nullptr);
 
-    void setColor(TColor color);
-    TColor color() const { return m_color; }
-    void setFontColor(TColor color);
-    TColor fontColor() const { return m_fontColor; }
+    void setColor(TColor color) { m_colors.setColor(color); }
+    TColor color() const { return m_colors.color(); }
+    void setFontColor(TColor color) { m_colors.setFontColor(color); }
+    TColor fontColor() const { return m_colors.fontColor(); }
     // An empty face leaves the face as it is; a longer one is cut to 31 characters. A missing
     // face is drawn in its stand-in, while face() and designedFont() keep its name.
     void setFontFace(const QString& face);
     QString face() const { return m_face.isEmpty() ? font().family() : m_face; }
     QFont designedFont() const;
     void setFontSize(int points);
+    // The four at once, each as its setter takes it.
+    void apply(const TextStyle& style);
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyColors();
-    QPointer<QWidget> m_window;
+    ColorPair m_colors{this, QPalette::Base, QPalette::Text, 0x00FFFFFF, 0};
     QString m_face;
-    TColor m_color = 0x00FFFFFF;
-    TColor m_fontColor = 0;
 };

@@ -66,6 +66,12 @@ void setVerseDisplay(TMemo* display)
     shownIn() = display;
 }
 
+void ShowVerse(const TDateTime& day)
+{
+    SetVerseDay(day);
+    LoadVerse();
+}
+
 void LoadVerse()
 {
     TMemo* display = verseDisplay();

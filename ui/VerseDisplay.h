@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "ui/TextArea.h"
 
 #include <QStringList>
@@ -28,3 +29,5 @@ void setVerseDisplay(TMemo* display);
 
 // Clears the verse display and fills it with the verse of VerseKey from AppSettings.VerseName.
 void LoadVerse();
+// Shows the verse of day's month and day: SetVerseDay, then LoadVerse.
+void ShowVerse(const TDateTime& day);

@@ -110,30 +110,48 @@ void expectWriteError(const std::function<void()>& action)
 struct IntegerFieldCase {
     const char* name;
     const char* line;
-    int TAppSettings::*field;
+    int (*field)(const TAppSettings&);
     int expected;
 };
 
+// A number of the settings, or of one of their text styles.
+template <int TAppSettings::*number>
+int field(const TAppSettings& s)
+{
+    return s.*number;
+}
+template <TextStyle TAppSettings::*style, int TextStyle::*number>
+int field(const TAppSettings& s)
+{
+    return (s.*style).*number;
+}
+constexpr auto mainColor = field<&TAppSettings::Main, &TextStyle::Color>;
+constexpr auto mainFontSize = field<&TAppSettings::Main, &TextStyle::FontSize>;
+constexpr auto editorFontColor = field<&TAppSettings::Editor, &TextStyle::FontColor>;
+constexpr auto mainTop = field<&TAppSettings::MainTop>;
+constexpr auto calendarWidth = field<&TAppSettings::CalendarWidth>;
+constexpr auto calendarHeight = field<&TAppSettings::CalendarHeight>;
+
 const std::array integerFieldCases = {
-    IntegerFieldCase{"0x lower", "[Properties]\nMainColor=0xff", &TAppSettings::MainColor, 255},
-    IntegerFieldCase{"0X upper", "[Properties]\nMainColor=0XFF", &TAppSettings::MainColor, 255},
-    IntegerFieldCase{"dollar", "[Properties]\nMainColor=$ff", &TAppSettings::MainColor, 255},
-    IntegerFieldCase{"0x alone", "[Properties]\nMainColor=0x", &TAppSettings::MainColor, 16777215},
-    IntegerFieldCase{"0x bad digit", "[Properties]\nMainColor=0xfg", &TAppSettings::MainColor, 16777215},
-    IntegerFieldCase{"unit", "[Properties]\nMainFontSize=12pt", &TAppSettings::MainFontSize, 10},
-    IntegerFieldCase{"inner blank", "[Properties]\nMainFontSize=1 2", &TAppSettings::MainFontSize, 10},
-    IntegerFieldCase{"empty", "[Properties]\nMainFontSize=", &TAppSettings::MainFontSize, 10},
-    IntegerFieldCase{"plus", "[Properties]\nMainFontSize=+12", &TAppSettings::MainFontSize, 12},
-    IntegerFieldCase{"minus zero", "[Properties]\nMainFontSize=-0", &TAppSettings::MainFontSize, 0},
-    IntegerFieldCase{"largest", "[Properties]\nTop=2147483647", &TAppSettings::MainTop, 2147483647},
-    IntegerFieldCase{"too large", "[Properties]\nTop=2147483648", &TAppSettings::MainTop, 1},
-    IntegerFieldCase{"too small", "[Properties]\nTop=-2147483648", &TAppSettings::MainTop, 1},
-    IntegerFieldCase{"all ones", "[Properties]\nTop=$FFFFFFFF", &TAppSettings::MainTop, -1},
-    IntegerFieldCase{"nine hex digits", "[Properties]\nTop=$100000000", &TAppSettings::MainTop, 1},
-    IntegerFieldCase{"leading hex zeros", "[Properties]\nTop=$000000001", &TAppSettings::MainTop, 1},
-    IntegerFieldCase{"case of names", "[CALENDAR]\nwidth=500", &TAppSettings::CalendarWidth, 500},
-    IntegerFieldCase{"calendar keys are its own", "[Properties]\nHeight=50", &TAppSettings::CalendarHeight, 275},
-    IntegerFieldCase{"editor colour", "[Editor]\nEditorFontColor=-5", &TAppSettings::EditorFontColor, -5},
+    IntegerFieldCase{"0x lower", "[Properties]\nMainColor=0xff", mainColor, 255},
+    IntegerFieldCase{"0X upper", "[Properties]\nMainColor=0XFF", mainColor, 255},
+    IntegerFieldCase{"dollar", "[Properties]\nMainColor=$ff", mainColor, 255},
+    IntegerFieldCase{"0x alone", "[Properties]\nMainColor=0x", mainColor, 16777215},
+    IntegerFieldCase{"0x bad digit", "[Properties]\nMainColor=0xfg", mainColor, 16777215},
+    IntegerFieldCase{"unit", "[Properties]\nMainFontSize=12pt", mainFontSize, 10},
+    IntegerFieldCase{"inner blank", "[Properties]\nMainFontSize=1 2", mainFontSize, 10},
+    IntegerFieldCase{"empty", "[Properties]\nMainFontSize=", mainFontSize, 10},
+    IntegerFieldCase{"plus", "[Properties]\nMainFontSize=+12", mainFontSize, 12},
+    IntegerFieldCase{"minus zero", "[Properties]\nMainFontSize=-0", mainFontSize, 0},
+    IntegerFieldCase{"largest", "[Properties]\nTop=2147483647", mainTop, 2147483647},
+    IntegerFieldCase{"too large", "[Properties]\nTop=2147483648", mainTop, 1},
+    IntegerFieldCase{"too small", "[Properties]\nTop=-2147483648", mainTop, 1},
+    IntegerFieldCase{"all ones", "[Properties]\nTop=$FFFFFFFF", mainTop, -1},
+    IntegerFieldCase{"nine hex digits", "[Properties]\nTop=$100000000", mainTop, 1},
+    IntegerFieldCase{"leading hex zeros", "[Properties]\nTop=$000000001", mainTop, 1},
+    IntegerFieldCase{"case of names", "[CALENDAR]\nwidth=500", calendarWidth, 500},
+    IntegerFieldCase{"calendar keys are its own", "[Properties]\nHeight=50", calendarHeight, 275},
+    IntegerFieldCase{"editor colour", "[Editor]\nEditorFontColor=-5", editorFontColor, -5},
 };
 
 struct FlagFieldCase {
@@ -185,20 +203,20 @@ TEST_F(SettingsTest, NoFileGivesDefaults)
     LoadSettings();
     const TAppSettings& s = AppSettings;
     EXPECT_EQ(s.VerseName, "Verse.txt");
-    EXPECT_EQ(s.MainColor, 16777215);
-    EXPECT_EQ(s.MainFont, "Courier New");
-    EXPECT_EQ(s.MainFontSize, 10);
-    EXPECT_EQ(s.MainFontColor, 0);
+    EXPECT_EQ(s.Main.Color, 16777215);
+    EXPECT_EQ(s.Main.Font, "Courier New");
+    EXPECT_EQ(s.Main.FontSize, 10);
+    EXPECT_EQ(s.Main.FontColor, 0);
     EXPECT_EQ(s.MainTop, 1);
     EXPECT_EQ(s.MainLeft, 1);
     EXPECT_EQ(s.MainHeight, 200);
     EXPECT_EQ(s.MainWidth, 600);
     EXPECT_FALSE(s.MainMaximized);
     EXPECT_FALSE(s.SaveOnExit);
-    EXPECT_EQ(s.EditorColor, 16777215);
-    EXPECT_EQ(s.EditorFont, "Courier New");
-    EXPECT_EQ(s.EditorFontSize, 10);
-    EXPECT_EQ(s.EditorFontColor, 0);
+    EXPECT_EQ(s.Editor.Color, 16777215);
+    EXPECT_EQ(s.Editor.Font, "Courier New");
+    EXPECT_EQ(s.Editor.FontSize, 10);
+    EXPECT_EQ(s.Editor.FontColor, 0);
     EXPECT_EQ(s.CalendarTop, 1);
     EXPECT_EQ(s.CalendarLeft, 1);
     EXPECT_EQ(s.CalendarHeight, 275);
@@ -215,10 +233,10 @@ TEST_F(SettingsTest, ReadsEveryFieldFromItsKey)
     LoadSettings();
     const TAppSettings& s = AppSettings;
     EXPECT_EQ(s.VerseName, "My.txt");
-    EXPECT_EQ(s.MainFont, "Arial");
-    EXPECT_EQ(s.EditorFont, "Times");
-    const std::array numbers = {s.MainColor, s.MainFontSize, s.MainFontColor, s.MainTop, s.MainLeft, s.MainHeight,
-                                s.MainWidth, s.EditorColor, s.EditorFontSize, s.EditorFontColor, s.CalendarTop,
+    EXPECT_EQ(s.Main.Font, "Arial");
+    EXPECT_EQ(s.Editor.Font, "Times");
+    const std::array numbers = {s.Main.Color, s.Main.FontSize, s.Main.FontColor, s.MainTop, s.MainLeft, s.MainHeight,
+                                s.MainWidth, s.Editor.Color, s.Editor.FontSize, s.Editor.FontColor, s.CalendarTop,
                                 s.CalendarLeft, s.CalendarHeight, s.CalendarWidth};
     for (std::size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(numbers[i], static_cast<int>(i + 1));
@@ -232,7 +250,7 @@ TEST_F(SettingsTest, IntegerValuesFollowTheIntegerRules)
     for (const auto& c : integerFieldCases) {
         writeProfile(c.line);
         LoadSettings();
-        EXPECT_EQ(AppSettings.*c.field, c.expected) << c.name;
+        EXPECT_EQ(c.field(AppSettings), c.expected) << c.name;
     }
 }
 
@@ -251,7 +269,7 @@ TEST_F(SettingsTest, TextValues)
     writeProfile("[Properties]\nVerseName=\nMainFont=" + std::string(2000, 'f') + "\n");
     LoadSettings();
     EXPECT_EQ(AppSettings.VerseName, "");
-    EXPECT_EQ(AppSettings.MainFont, std::string(1023, 'f'));
+    EXPECT_EQ(AppSettings.Main.Font, std::string(1023, 'f'));
 }
 
 TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)

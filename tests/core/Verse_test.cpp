@@ -356,10 +356,18 @@ TEST(MakeVerseKey, PadsMonthAndDayToTwoDigits)
     }
 }
 
-TEST(VerseKeyOf, GivesTheKeyOfADate)
+TEST(SetVerseDay, MakesTheKeyOfTheMonthAndDay)
 {
-    EXPECT_EQ(VerseKeyOf({2024, 2, 29}), "[0229]");
-    EXPECT_EQ(VerseKeyOf({1998, 12, 5, 23, 59, 59}), "[1205]");
+    SetVerseDay({2024, 2, 29});
+    EXPECT_EQ(VerseKey, "[0229]");
+    EXPECT_TRUE(IsVerseDay({1999, 2, 29, 23, 59, 59}));
+    EXPECT_FALSE(IsVerseDay({2024, 2, 28}));
+    EXPECT_FALSE(IsVerseDay({2024, 3, 29}));
+    SetVerseDay({1998, 12, 5, 23, 59, 59});
+    EXPECT_EQ(VerseMonth, "12");
+    EXPECT_EQ(VerseDay, "05");
+    EXPECT_EQ(VerseKey, "[1205]");
+    EXPECT_TRUE(IsVerseDay({1998, 12, 5}));
     EXPECT_TRUE(IsSameDate({1998, 3, 7, 0, 0, 0}, {1998, 3, 7, 23, 59, 59}));
     EXPECT_FALSE(IsSameDate({1998, 3, 7}, {1999, 3, 7}));
 }

@@ -191,15 +191,15 @@ TEST_F(Editor, ShowingResolvesTheDefaultNameInTheFolderOfTheLastOpen)
 
 TEST_F(Editor, SettingsStyleTheAreaAtEachShowingEvenWhenTheLoadFails)
 {
-    AppSettings.EditorColor = 0x00FFFF00;
-    AppSettings.EditorFontColor = 0x000000FF;
-    AppSettings.EditorFontSize = 14;
+    AppSettings.Editor.Color = 0x00FFFF00;
+    AppSettings.Editor.FontColor = 0x000000FF;
+    AppSettings.Editor.FontSize = 14;
     editor.show();
     EXPECT_EQ(editor.RichEdit1->color(), 0x00FFFF00);
     EXPECT_EQ(editor.RichEdit1->fontColor(), 0x000000FF);
     EXPECT_EQ(editor.RichEdit1->font().pointSize(), 14);
     editor.close();
-    AppSettings.EditorFontSize = 9;
+    AppSettings.Editor.FontSize = 9;
     editor.show();
     EXPECT_EQ(editor.RichEdit1->font().pointSize(), 9);
 }

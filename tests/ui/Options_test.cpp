@@ -206,14 +206,41 @@ TEST_F(OptionsDialog, OpensWithTheDefaultSettings)
 
 TEST_F(OptionsDialog, EditorSampleShowsTheDesignedFontBeforeTheEditorWasShown)
 {
-    AppSettings.EditorFont = "Nimbus Sans";
-    AppSettings.EditorFontColor = 0x000000FF;
-    AppSettings.EditorColor = 0x00008000;
+    AppSettings.Editor.Font = "Nimbus Sans";
+    AppSettings.Editor.FontColor = 0x000000FF;
+    AppSettings.Editor.Color = 0x00008000;
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
     EXPECT_EQ(frmMain->frmOptions()->Panel2->fontColor(), 0);
     EXPECT_EQ(frmMain->frmOptions()->Panel2->color(), 0x00008000);
     EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("Green"));
+}
+
+// The editor is made when the user opens it; until then the dialog shows and keeps what the
+// editor's text would show, and the settings take what is chosen.
+TEST_F(OptionsDialog, OpensAndSetsTheEditorsStyleWithoutMakingTheEditor)
+{
+    destroyWindows();
+    frmMain = new TfrmMain;
+    frmMain->optionsDialog();
+    frmMain->registerGeometry(SetMainWindow);
+    AppSettings.Editor.Font = "Nimbus Sans";
+    open();
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
+    pick(frmMain->frmOptions()->ComboBox2, QStringLiteral("Red"));
+    fake.fontAnswers.push_back(FontChoice{QFont(QStringLiteral("DejaVu Serif"), 14), 0});
+    QTest::mouseClick(frmMain->frmOptions()->Button4, Qt::LeftButton);
+    ASSERT_FALSE(fake.fontsGiven.isEmpty());
+    EXPECT_EQ(fake.fontsGiven.last().font.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(frmMain->frmEdit(), nullptr);
+    EXPECT_EQ(AppSettings.Editor.Color, 255);
+    EXPECT_EQ(AppSettings.Editor.Font, "DejaVu Serif");
+    closeWithOk();
+    open();
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->color(), 255);
+    EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(frmMain->frmOptions()->Button4->accessibleDescription().startsWith(QStringLiteral("DejaVu Serif, 14 pt")));
+    EXPECT_EQ(frmMain->frmEdit(), nullptr);
 }
 
 // The two columns: the main display's and the editor's.
@@ -222,14 +249,14 @@ struct Column {
     std::function<QComboBox*()> box;
     std::function<TextArea*()> display;
     std::function<TPanel*()> sample;
-    TColor TAppSettings::*color;
+    TextStyle TAppSettings::*style;
     const char* colorKey;
 };
 const std::array<Column, 2> columns{{
     {"main display", [] { return frmMain->frmOptions()->ComboBox1; }, [] { return frmMain->Memo1; },
-     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::MainColor, "Properties/MainColor"},
+     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::Main, "Properties/MainColor"},
     {"editor", [] { return frmMain->frmOptions()->ComboBox2; }, [] { return frmMain->frmEdit()->RichEdit1; },
-     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::EditorColor, "Editor/EditorColor"},
+     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::Editor, "Editor/EditorColor"},
 }};
 
 TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
@@ -240,7 +267,7 @@ TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
         EXPECT_EQ(c.box()->currentText(), QStringLiteral("Red")) << c.name;
         EXPECT_EQ(c.display()->color(), 255) << c.name;
         EXPECT_EQ(c.sample()->color(), 255) << c.name;
-        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).Color, 255) << c.name;
         QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
         EXPECT_EQ(profileValue(QLatin1String(c.colorKey)).toInt(), 255) << c.name;
         closeWithOk();
@@ -273,7 +300,7 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
     EXPECT_EQ(fake.errors, QStringList({notANumber("clr"), notANumber("clre")}));
     EXPECT_EQ(frmMain->Memo1->color(), 255);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 255);
-    EXPECT_EQ(AppSettings.MainColor, 255);
+    EXPECT_EQ(AppSettings.Main.Color, 255);
     EXPECT_EQ(box->currentText(), QStringLiteral("red"));
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
@@ -281,7 +308,7 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
 
 TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
 {
-    AppSettings.MainColor = 0x00123456;
+    AppSettings.Main.Color = 0x00123456;
     open();
     QComboBox* box = frmMain->frmOptions()->ComboBox1;
     EXPECT_EQ(box->currentText(), QStringLiteral("0123456"));
@@ -290,7 +317,7 @@ TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
     settle();
     EXPECT_EQ(fake.errors, QStringList{notANumber("cl01234567")});
     EXPECT_EQ(box->currentText(), QStringLiteral("01234567"));
-    EXPECT_EQ(AppSettings.MainColor, 0x00123456);
+    EXPECT_EQ(AppSettings.Main.Color, 0x00123456);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 0x00123456);
 }
 
@@ -305,7 +332,7 @@ TEST_F(OptionsDialog, ClearingTheBoxChangesNothing)
         EXPECT_EQ(c.box()->currentText(), QString()) << c.name;
         EXPECT_EQ(c.display()->color(), 255) << c.name;
         EXPECT_EQ(c.sample()->color(), 255) << c.name;
-        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).Color, 255) << c.name;
         closeWithOk();
     }
     EXPECT_TRUE(fake.errors.isEmpty());
@@ -317,7 +344,7 @@ TEST_F(OptionsDialog, NoneIsStoredAsItsValueAndShownNextTime)
     type(frmMain->frmOptions()->ComboBox2, QStringLiteral("None"));
     settle();
     EXPECT_EQ(fake.errors, QStringList({notANumber("clN"), notANumber("clNo"), notANumber("clNon")}));
-    EXPECT_EQ(AppSettings.EditorColor, 536870911);
+    EXPECT_EQ(AppSettings.Editor.Color, 536870911);
     closeWithOk();
     open();
     EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("None"));
@@ -333,7 +360,7 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     const TColor stored = systemColorRgb(15);
     EXPECT_EQ(frmMain->Memo1->color(), btnFace);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), btnFace);
-    EXPECT_EQ(AppSettings.MainColor, stored);
+    EXPECT_EQ(AppSettings.Main.Color, stored);
 
     // The sample paints the palette's button face of the moment.
     const QPalette original = QApplication::palette();
@@ -343,7 +370,7 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     const QImage painted = frmMain->frmOptions()->Panel1->grab().toImage();
     QApplication::setPalette(original);
     EXPECT_EQ(painted.pixelColor(3, 3), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(AppSettings.MainColor, stored);
+    EXPECT_EQ(AppSettings.Main.Color, stored);
 
     closeWithOk();
     open();
@@ -360,17 +387,13 @@ struct FontColumn {
     std::function<QPushButton*()> button;
     std::function<TextArea*()> display;
     std::function<TPanel*()> sample;
-    std::string TAppSettings::*face;
-    int TAppSettings::*size;
-    TColor TAppSettings::*color;
+    TextStyle TAppSettings::*style;
 };
 const std::array<FontColumn, 2> fontColumns{{
     {"main display", [] { return frmMain->frmOptions()->Button2; }, [] { return frmMain->Memo1; },
-     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::MainFont, &TAppSettings::MainFontSize,
-     &TAppSettings::MainFontColor},
+     [] { return frmMain->frmOptions()->Panel1; }, &TAppSettings::Main},
     {"editor", [] { return frmMain->frmOptions()->Button4; }, [] { return frmMain->frmEdit()->RichEdit1; },
-     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::EditorFont, &TAppSettings::EditorFontSize,
-     &TAppSettings::EditorFontColor},
+     [] { return frmMain->frmOptions()->Panel2; }, &TAppSettings::Editor},
 }};
 
 TEST_F(OptionsDialog, ACancelledFontChooserStoresTheDisplaysCurrentFont)
@@ -379,16 +402,16 @@ TEST_F(OptionsDialog, ACancelledFontChooserStoresTheDisplaysCurrentFont)
     for (const FontColumn& c : fontColumns) {
         c.display()->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 13));
         c.display()->setFontColor(windowText);
-        AppSettings.*c.face = "Something Else";
-        AppSettings.*c.size = 99;
+        (AppSettings.*c.style).Font = "Something Else";
+        (AppSettings.*c.style).FontSize = 99;
         open();
         QTest::mouseClick(c.button(), Qt::LeftButton);
         ASSERT_FALSE(fake.fontsGiven.isEmpty());
         EXPECT_EQ(fake.fontsGiven.last().font, c.display()->font()) << c.name;
         EXPECT_EQ(fake.fontsGiven.last().color, windowText) << c.name;
-        EXPECT_EQ(AppSettings.*c.face, "DejaVu Sans Mono") << c.name;
-        EXPECT_EQ(AppSettings.*c.size, 13) << c.name;
-        EXPECT_EQ(AppSettings.*c.color, systemColorRgb(8)) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).Font, "DejaVu Sans Mono") << c.name;
+        EXPECT_EQ((AppSettings.*c.style).FontSize, 13) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).FontColor, systemColorRgb(8)) << c.name;
         EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Sans Mono")) << c.name;
         EXPECT_EQ(c.display()->font().pointSize(), 13) << c.name;
         closeWithOk();
@@ -412,9 +435,9 @@ TEST_F(OptionsDialog, AChosenStyleShowsInTheSampleOnly)
         EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Serif")) << c.name;
         EXPECT_EQ(c.display()->font().pointSize(), 14) << c.name;
         EXPECT_EQ(c.display()->fontColor(), 255) << c.name;
-        EXPECT_EQ(AppSettings.*c.face, "DejaVu Serif") << c.name;
-        EXPECT_EQ(AppSettings.*c.size, 14) << c.name;
-        EXPECT_EQ(AppSettings.*c.color, 255) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).Font, "DejaVu Serif") << c.name;
+        EXPECT_EQ((AppSettings.*c.style).FontSize, 14) << c.name;
+        EXPECT_EQ((AppSettings.*c.style).FontColor, 255) << c.name;
         closeWithOk();
     }
 }
@@ -425,7 +448,7 @@ TEST_F(OptionsDialog, AFaceNameIsCutToThirtyOneCharacters)
     fake.fontAnswers.push_back(FontChoice{QFont(longFace, 11), 0});
     open();
     QTest::mouseClick(frmMain->frmOptions()->Button2, Qt::LeftButton);
-    EXPECT_EQ(AppSettings.MainFont, longFace.left(31).toStdString());
+    EXPECT_EQ(AppSettings.Main.Font, longFace.left(31).toStdString());
     EXPECT_EQ(frmMain->Memo1->font().family(), longFace.left(31));
 }
 
