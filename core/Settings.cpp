@@ -125,7 +125,7 @@ void SaveSettings()
     TAppSettings& s = AppSettings;
     profile.WriteString("Application", "ProgramName", "Quillday97.exe");
     profile.WriteString("Application", "Version", ProgramVersion);
-    profile.WriteString("Application", "ReleaseDate", "26 April 1997");
+    profile.WriteString("Application", "ReleaseDate", ProgramReleaseDate);
     profile.WriteString("Properties", "VerseName", s.VerseName);
     saveStyle(profile, "Properties", "Main", s.Main);
     saveWindowGeometry(profile, mainGeometry, "Properties", {s.MainLeft, s.MainTop, s.MainWidth, s.MainHeight},
