@@ -16,9 +16,13 @@ fail() {
 
 # As nobody, who is neither root nor allowed sudo (and without a terminal for sudo to ask on).
 if [ "$(id -u)" -eq 0 ]; then
+    # A copy of the scripts that nobody may read: the checkout may lie in a folder of root's own.
+    mkdir "$scratch/readable"
+    cp -r "$top/scripts" "$scratch/readable/"
+    chmod -R a+rX "$scratch"
     status=0
     runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME=/ bash -c \
-        "source '$top/scripts/common.sh'; need_packages cmake quillday97-no-such-package; echo went on" \
+        "source '$scratch/readable/scripts/common.sh'; need_packages cmake quillday97-no-such-package; echo went on" \
         </dev/null >"$scratch/out" 2>&1 || status=$?
     expected="To install the Debian packages quillday97-no-such-package, run this as root, or install sudo (apt-get install sudo, as root) and run it as a user allowed to use it."
     [ "$status" = 1 ] || fail "need_packages as nobody exits $status, expected 1"
