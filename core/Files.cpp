@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/stat.h>
@@ -126,50 +125,50 @@ bool canReplaceByRename(const struct stat& old)
     return old.st_nlink == 1 && old.st_uid == ::geteuid() && mayGiveGroup(old.st_gid);
 }
 
-// The extended attribute names of path, each ending in NUL; nothing on a filesystem without them.
-std::optional<std::vector<char>> attributeNames(const std::string& path)
+// What an extended-attribute call gives, read whole: get(nullptr, 0) tells the size, and the call is
+// made again while what it gives outgrows the room taken. Nothing when the call fails.
+template <typename Get>
+std::optional<std::string> readWhole(Get get)
 {
     for (;;) {
-        const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+        const ssize_t size = get(nullptr, 0);
         if (size < 0)
-            return errno == ENOTSUP ? std::optional(std::vector<char>()) : std::nullopt;
-        std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = size == 0 ? 0 : ::listxattr(path.c_str(), names.data(), names.size());
+            return std::nullopt;
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0 : get(bytes.data(), bytes.size());
         if (got >= 0) {
-            names.resize(std::size_t(got));
-            return names;
+            bytes.resize(std::size_t(got));
+            return bytes;
         }
         if (errno != ERANGE)
             return std::nullopt;
     }
 }
 
-std::optional<std::string> attributeValue(const std::string& path, const char* name)
+// The names of a list of extended attributes, which holds each one ending in NUL.
+std::vector<std::string> namesIn(const std::string& list)
 {
-    for (;;) {
-        const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
-        if (size < 0)
-            return std::nullopt;
-        std::string value(static_cast<std::size_t>(size), '\0');
-        const ssize_t got = size == 0 ? 0 : ::getxattr(path.c_str(), name, value.data(), value.size());
-        if (got >= 0) {
-            value.resize(std::size_t(got));
-            return value;
-        }
-        if (errno != ERANGE)
-            return std::nullopt;
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find('\0', at), list.size());
+        names.emplace_back(list, at, end - at);
+        at = end + 1;
     }
+    return names;
+}
+
+// The extended attribute names of path; none on a filesystem without them.
+std::optional<std::vector<std::string>> attributeNames(const std::string& path)
+{
+    const std::optional<std::string> list = readWhole([&path](char* names, std::size_t size) {
+        return ::listxattr(path.c_str(), names, size);
+    });
+    if (!list)
+        return errno == ENOTSUP ? std::optional(std::vector<std::string>()) : std::nullopt;
+    return namesIn(*list);
 }
 
 constexpr const char* accessList = "system.posix_acl_access";   // the ACL, as the kernel keeps it
-
-bool named(const std::vector<char>& names, const char* name)
-{
-    for (const char* at = names.data(); at < names.data() + names.size(); at += std::strlen(at) + 1)
-        if (std::strcmp(at, name) == 0)
-            return true;
-    return false;
-}
 
 // Makes the new file fd what the file at path is: its group, the mode's bits, and its extended
 // attributes, its access list among them (with onlyAccessList that one alone). An attribute the
@@ -179,31 +178,34 @@ bool named(const std::vector<char>& names, const char* name)
 // bit that the mode then sets again; the mode before the access list, whose mask it would change.
 bool makeLike(int fd, const std::string& path, const struct stat& old, mode_t bits, bool onlyAccessList)
 {
-    const std::optional<std::vector<char>> names = attributeNames(path);
+    const std::optional<std::vector<std::string>> names = attributeNames(path);
     if (!names)
         return false;
-    const auto inScope = [onlyAccessList](const char* name) { return !onlyAccessList || std::strcmp(name, accessList) == 0; };
-    std::vector<char> own(65536);
-    const ssize_t ownSize = ::flistxattr(fd, own.data(), own.size());
-    own.resize(std::size_t(std::max<ssize_t>(ownSize, 0)));
-    for (const char* name = own.data(); name < own.data() + own.size(); name += std::strlen(name) + 1)
-        if (inScope(name) && !named(*names, name) && ::fremovexattr(fd, name) != 0)
+    const auto inScope = [onlyAccessList](const std::string& name) { return !onlyAccessList || name == accessList; };
+    const std::string ownList
+        = readWhole([fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); }).value_or("");
+    for (const std::string& name : namesIn(ownList))
+        if (inScope(name) && std::find(names->begin(), names->end(), name) == names->end()
+            && ::fremovexattr(fd, name.c_str()) != 0)
             return false;
     struct stat now {};
     if (::fstat(fd, &now) != 0 || (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
         || ::fchmod(fd, old.st_mode & bits) != 0)
         return false;
-    for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
+    for (const std::string& name : *names) {
         if (!inScope(name))
             continue;
-        const std::optional<std::string> value = attributeValue(path, name);
+        const std::optional<std::string> value = readWhole([&path, &name](char* bytes, std::size_t size) {
+            return ::getxattr(path.c_str(), name.c_str(), bytes, size);
+        });
         if (!value)
             return false;
-        std::string has(value->size() + 1, '\0');
-        const ssize_t hasSize = ::fgetxattr(fd, name, has.data(), has.size());
-        if (hasSize >= 0 && std::string_view(has.data(), std::size_t(hasSize)) == *value)
+        const std::optional<std::string> has = readWhole([fd, &name](char* bytes, std::size_t size) {
+            return ::fgetxattr(fd, name.c_str(), bytes, size);
+        });
+        if (has == value)
             continue;
-        if (::fsetxattr(fd, name, value->data(), value->size(), 0) != 0)
+        if (::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0)
             return false;
     }
     return true;
