@@ -133,6 +133,16 @@ check_tree() {
         fail "the log-on file differs from the launcher"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
         fail "the AppStream file does not launch $id.desktop"
+    # A Spanish desktop names and describes the program in Spanish, in its menu, at log-on and in
+    # the software centre: each English text has its Spanish one.
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key\[es\]=." "$launcher" || fail "the launcher has no $key[es]"
+    done
+    metainfo=$prefix/share/metainfo/$id.metainfo.xml
+    for element in summary p li; do
+        [ "$(grep -c "<$element>" "$metainfo")" = "$(grep -c "<$element xml:lang=\"es\">" "$metainfo")" ] ||
+            fail "the AppStream file's <$element> texts are not all in Spanish as well"
+    done
 
     check_programs "$prefix"
     [ -n "$missing" ] && return 0
@@ -145,7 +155,7 @@ check_tree() {
             fail "desktop-file-validate objects to $desktop"
         fi
     done
-    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
         fail "appstreamcli rejects the metainfo in $prefix"
 }
 
