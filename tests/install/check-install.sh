@@ -71,16 +71,18 @@ check_programs() {
     done
 }
 
-# Every option that --help names has an entry of its own in the manual page, which man renders without a
-# warning (as lintian runs it).
+# Every option that --help names has an entry of its own in the manual page of each language,
+# which man renders without a warning (as lintian runs it).
+# Usage: check_manual PREFIX PROGRAM FOLDER SECTION... (FOLDER: man1 or es/man1).
 check_manual() {
     prefix=$1
     program=$2
-    page=$prefix/share/man/man1/$program.1.gz
+    page=$prefix/share/man/$3/$program.1.gz
+    shift 3
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warns about $page: $warnings"
-    text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
-    for section in NAME SYNOPSIS DESCRIPTION; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+    for section in "$@"; do
         printf '%s\n' "$text" | grep -qx "$section" || fail "$page has no $section"
     done
     for option in $(env -u DISPLAY HOME="$scratch/home" "$prefix/bin/$program" --help |
@@ -97,6 +99,8 @@ check_tree() {
         bin/quillday97-verse \
         share/man/man1/quillday97.1.gz \
         share/man/man1/quillday97-verse.1.gz \
+        share/man/es/man1/quillday97.1.gz \
+        share/man/es/man1/quillday97-verse.1.gz \
         "share/quillday97/verses/King James Version.txt" \
         "share/quillday97/verses/World English Bible.txt" \
         "share/quillday97/verses/Reina-Valera 1909.txt" \
@@ -146,8 +150,10 @@ check_tree() {
 
     check_programs "$prefix"
     [ -n "$missing" ] && return 0
-    check_manual "$prefix" quillday97
-    check_manual "$prefix" quillday97-verse
+    for program in quillday97 quillday97-verse; do
+        check_manual "$prefix" $program man1 NAME SYNOPSIS DESCRIPTION
+        check_manual "$prefix" $program es/man1 NOMBRE SINOPSIS DESCRIPCIÓN
+    done
     # desktop-file-validate passes files it only gives hints on, such as a missing main category.
     for desktop in "$launcher" "$autostart"; do
         if ! hints=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$hints" ]; then
