@@ -1,26 +1,52 @@
 #include <gtest/gtest.h>
 
+#include "core/Encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-// The user guide shown in the about box: its form, not its wording. The box shows 59 columns of
-// its fixed-pitch font, so the guide is broken by hand to fit.
+// The user guides shown in the about box, one for each language: their form, not their wording.
+// The box shows 59 columns of its fixed-pitch font, so each guide is broken by hand to fit.
 namespace {
 using Block = std::vector<std::string>;   // a heading with its underline, or a paragraph
 
-std::string readGuide()
+struct Guide {
+    const char* language;
+    const char* file;
+    std::array<const char*, 3> headings;
+    std::u32string_view letters;   // what the language writes beyond printable ASCII
+};
+
+void PrintTo(const Guide& guide, std::ostream* out)
 {
-    std::ifstream in(QUILLDAY_GUIDE_FILE, std::ios::binary);
+    *out << guide.language;
+}
+
+// Paragraphs in each section, in every language; 0: any number but none.
+constexpr std::array<std::size_t, 3> sectionParagraphs = {0, 3, 4};
+
+const std::array guides = {
+    Guide{"English", QUILLDAY_GUIDE_FILE, {"Introduction", "New Features in this version", "The Verse File"}, U""},
+    Guide{"Spanish", QUILLDAY_GUIDE_ES_FILE,
+          {"Introducción", "Novedades de esta versión", "El archivo de versículos"}, U"áéíóúüñÁÉÍÓÚÜÑ¿¡«»"},
+};
+
+std::string readGuide(const Guide& guide)
+{
+    std::ifstream in(guide.file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> guideLines()
+std::vector<std::string> guideLines(const Guide& guide)
 {
-    const std::string text = readGuide();
+    const std::string text = readGuide(guide);
     std::vector<std::string> lines;
     std::string::size_type start = 0;
     for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
@@ -32,10 +58,10 @@ std::vector<std::string> guideLines()
     return lines;
 }
 
-std::vector<Block> guideBlocks()
+std::vector<Block> guideBlocks(const Guide& guide)
 {
     std::vector<Block> blocks(1);
-    for (const std::string& line : guideLines()) {
+    for (const std::string& line : guideLines(guide)) {
         if (line.empty())
             blocks.emplace_back();
         else
@@ -54,35 +80,61 @@ bool isHeading(const Block& block)
     return block.size() >= 2 && isHyphens(block[1]);
 }
 
-struct Section {
-    const char* heading;
-    std::size_t paragraphs;   // 0: any number but none
-};
-
-constexpr std::array sections = {
-    Section{"Introduction", 0},
-    Section{"New Features in this version", 3},
-    Section{"The Verse File", 4},
-};
+// The characters of a line as the box shows them, one column each; none for bytes that are not
+// UTF-8 (the box would read the whole guide as Windows-1252).
+std::u32string charactersOf(const std::string& line)
+{
+    std::u32string characters;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const Utf8Char next = DecodeUtf8Char(line, pos);
+        if (next.length == 0)
+            return {};
+        characters.push_back(next.c);
+        pos += next.length;
+    }
+    return characters;
 }
 
-TEST(Guide, IsThere)
+// Each heading with the number of paragraphs that follow it.
+std::vector<std::pair<std::string, std::size_t>> sectionsOf(const Guide& guide)
 {
-    ASSERT_FALSE(readGuide().empty()) << QUILLDAY_GUIDE_FILE;
+    std::vector<std::pair<std::string, std::size_t>> sections;
+    for (const Block& block : guideBlocks(guide)) {
+        if (isHeading(block))
+            sections.emplace_back(block[0], 0);
+        else if (!sections.empty())
+            ++sections.back().second;
+    }
+    return sections;
 }
 
-TEST(Guide, LinesFitTheBoxAndArePlainText)
+class GuideTest : public testing::TestWithParam<Guide> {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, GuideTest, testing::ValuesIn(guides),
+                         [](const testing::TestParamInfo<Guide>& info) { return std::string(info.param.language); });
+
+TEST_P(GuideTest, IsThere)
 {
-    for (const std::string& line : guideLines()) {
-        EXPECT_LE(line.size(), 59u) << line;
-        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-            << "control or non-ASCII byte in: " << line;
+    ASSERT_FALSE(readGuide(GetParam()).empty()) << GetParam().file;
+}
+
+TEST_P(GuideTest, LinesFitTheBoxAndArePlainTextOfItsLanguage)
+{
+    const Guide& guide = GetParam();
+    for (const std::string& line : guideLines(guide)) {
+        const std::u32string characters = charactersOf(line);
+        ASSERT_EQ(characters.empty(), line.empty()) << "not UTF-8: " << line;
+        EXPECT_LE(characters.size(), 59u) << line;
+        EXPECT_TRUE(std::all_of(characters.begin(), characters.end(), [&](char32_t c) {
+            return (c >= 0x20 && c < 0x7F) || guide.letters.find(c) != std::u32string_view::npos;
+        })) << "a control character, or one " << guide.language << " does not write, in: " << line;
     }
 }
 
-TEST(Guide, BlocksAreSeparatedBySingleEmptyLines)
+TEST_P(GuideTest, BlocksAreSeparatedBySingleEmptyLines)
 {
-    const std::string text = readGuide();
+    const std::string text = readGuide(GetParam());
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.front(), '\n') << "the guide starts with an empty line";
     EXPECT_EQ(text.back(), '\n') << "the last line has no line end";
@@ -90,45 +142,50 @@ TEST(Guide, BlocksAreSeparatedBySingleEmptyLines)
     EXPECT_NE(text.substr(text.size() - std::min<std::size_t>(2, text.size())), "\n\n") << "an empty last line";
 }
 
-TEST(Guide, HasItsThreeSectionsInOrder)
+TEST_P(GuideTest, HasItsThreeSectionsInOrder)
 {
-    const std::vector<Block> blocks = guideBlocks();
+    const Guide& guide = GetParam();
+    const std::vector<Block> blocks = guideBlocks(guide);
     ASSERT_FALSE(blocks.empty());
     EXPECT_TRUE(isHeading(blocks.front())) << "the guide opens with a heading";
 
-    std::vector<std::string> headings;
-    std::vector<std::size_t> paragraphs;
-    for (const Block& block : blocks) {
-        if (isHeading(block)) {
-            headings.push_back(block[0]);
-            paragraphs.push_back(0);
-        } else if (!paragraphs.empty()) {
-            ++paragraphs.back();
-        }
-    }
-    ASSERT_EQ(headings.size(), sections.size());
+    const auto sections = sectionsOf(guide);
+    ASSERT_EQ(sections.size(), guide.headings.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        EXPECT_EQ(headings[i], sections[i].heading);
-        if (sections[i].paragraphs)
-            EXPECT_EQ(paragraphs[i], sections[i].paragraphs) << sections[i].heading;
+        const auto& [heading, paragraphs] = sections[i];
+        EXPECT_EQ(heading, guide.headings[i]);
+        if (sectionParagraphs[i])
+            EXPECT_EQ(paragraphs, sectionParagraphs[i]) << heading;
         else
-            EXPECT_GT(paragraphs[i], 0u) << sections[i].heading;
+            EXPECT_GT(paragraphs, 0u) << heading;
     }
 }
 
-TEST(Guide, HeadingsStandAloneUnderlinedByHyphensOfTheirLength)
+// A translation says all the English guide says: no paragraph lost or split.
+TEST(Guides, TranslationsHaveTheParagraphsOfTheEnglishGuide)
 {
-    for (const Block& block : guideBlocks()) {
+    const auto english = sectionsOf(guides.front());
+    for (std::size_t g = 1; g < guides.size(); ++g) {
+        const auto sections = sectionsOf(guides[g]);
+        ASSERT_EQ(sections.size(), english.size()) << guides[g].language;
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            EXPECT_EQ(sections[i].second, english[i].second) << guides[g].language << ": " << sections[i].first;
+    }
+}
+
+TEST_P(GuideTest, HeadingsStandAloneUnderlinedByHyphensOfTheirLength)
+{
+    for (const Block& block : guideBlocks(GetParam())) {
         if (!isHeading(block))
             continue;
         EXPECT_EQ(block.size(), 2u) << "a heading is followed by an empty line: " << block[0];
-        EXPECT_EQ(block[1], std::string(block[0].size(), '-')) << block[0];
+        EXPECT_EQ(block[1], std::string(charactersOf(block[0]).size(), '-')) << block[0];
     }
 }
 
-TEST(Guide, ParagraphLinesButTheLastEndInOneBlank)
+TEST_P(GuideTest, ParagraphLinesButTheLastEndInOneBlank)
 {
-    for (const Block& block : guideBlocks()) {
+    for (const Block& block : guideBlocks(GetParam())) {
         if (isHeading(block))
             continue;
         for (std::size_t i = 0; i < block.size(); ++i) {

@@ -71,16 +71,18 @@ check_programs() {
     done
 }
 
-# Every option that --help names has an entry of its own in the manual page, which man renders without a
-# warning (as lintian runs it).
+# Every option that --help names has an entry of its own in the manual page of each language,
+# which man renders without a warning (as lintian runs it).
+# Usage: check_manual PREFIX PROGRAM FOLDER SECTION... (FOLDER: man1 or es/man1).
 check_manual() {
     prefix=$1
     program=$2
-    page=$prefix/share/man/man1/$program.1.gz
+    page=$prefix/share/man/$3/$program.1.gz
+    shift 3
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warns about $page: $warnings"
-    text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
-    for section in NAME SYNOPSIS DESCRIPTION; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+    for section in "$@"; do
         printf '%s\n' "$text" | grep -qx "$section" || fail "$page has no $section"
     done
     for option in $(env -u DISPLAY HOME="$scratch/home" "$prefix/bin/$program" --help |
@@ -97,6 +99,8 @@ check_tree() {
         bin/quillday97-verse \
         share/man/man1/quillday97.1.gz \
         share/man/man1/quillday97-verse.1.gz \
+        share/man/es/man1/quillday97.1.gz \
+        share/man/es/man1/quillday97-verse.1.gz \
         "share/quillday97/verses/King James Version.txt" \
         "share/quillday97/verses/World English Bible.txt" \
         "share/quillday97/verses/Reina-Valera 1909.txt" \
@@ -133,11 +137,23 @@ check_tree() {
         fail "the log-on file differs from the launcher"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
         fail "the AppStream file does not launch $id.desktop"
+    # A Spanish desktop names and describes the program in Spanish, in its menu, at log-on and in
+    # the software centre: each English text has its Spanish one.
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key\[es\]=." "$launcher" || fail "the launcher has no $key[es]"
+    done
+    metainfo=$prefix/share/metainfo/$id.metainfo.xml
+    for element in summary p li; do
+        [ "$(grep -c "<$element>" "$metainfo")" = "$(grep -c "<$element xml:lang=\"es\">" "$metainfo")" ] ||
+            fail "the AppStream file's <$element> texts are not all in Spanish as well"
+    done
 
     check_programs "$prefix"
     [ -n "$missing" ] && return 0
-    check_manual "$prefix" quillday97
-    check_manual "$prefix" quillday97-verse
+    for program in quillday97 quillday97-verse; do
+        check_manual "$prefix" $program man1 NAME SYNOPSIS DESCRIPTION
+        check_manual "$prefix" $program es/man1 NOMBRE SINOPSIS DESCRIPCIÓN
+    done
     # desktop-file-validate passes files it only gives hints on, such as a missing main category.
     for desktop in "$launcher" "$autostart"; do
         if ! hints=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$hints" ]; then
@@ -145,7 +161,7 @@ check_tree() {
             fail "desktop-file-validate objects to $desktop"
         fi
     done
-    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
         fail "appstreamcli rejects the metainfo in $prefix"
 }
 
