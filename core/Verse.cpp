@@ -1,6 +1,7 @@
 #include "core/Verse.h"
 
 #include "core/Clock.h"
+#include "core/DayKey.h"
 #include "core/Settings.h"
 #include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
@@ -50,20 +51,11 @@ VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::str
     return TryReadVerseLines(fileName, kinds, key).value_or(VerseLines{});
 }
 
-namespace {
-std::string twoDigits(std::string number)
-{
-    if (number.size() < 2)
-        number.insert(0, 1, '0');
-    return number;
-}
-}
-
 void MakeVerseKey()
 {
-    VerseMonth = twoDigits(std::move(VerseMonth));
-    VerseDay = twoDigits(std::move(VerseDay));
-    VerseKey = "[" + VerseMonth + VerseDay + "]";
+    VerseMonth = TwoDigits(std::move(VerseMonth));
+    VerseDay = TwoDigits(std::move(VerseDay));
+    VerseKey = KeyLine(VerseMonth + VerseDay);
 }
 
 void SetVerseDay(const TDateTime& day)
@@ -80,7 +72,7 @@ void SetTodayKey()
 
 bool IsVerseDay(const TDateTime& date)
 {
-    return VerseMonth == twoDigits(std::to_string(date.month)) && VerseDay == twoDigits(std::to_string(date.day));
+    return VerseMonth == TwoDigits(std::to_string(date.month)) && VerseDay == TwoDigits(std::to_string(date.day));
 }
 
 VerseLines ReadCurrentVerse()

@@ -1,7 +1,6 @@
 #include "core/VerseCheck.h"
 
 #include "core/Ascii.h"
-#include "core/Calendar.h"
 #include "core/Verse.h"
 #include "core/VerseScanner.h"
 
@@ -9,46 +8,7 @@
 #include <vector>
 
 namespace {
-// A section serves its day in every year, so February has its 29th.
-constexpr int AnyLeapYear = 2000;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-struct MonthDay {
-    int month = 0;
-    int day = 0;
-};
-
-MonthDay monthDayOf(std::size_t dayOfYear)
-{
-    int month = 1;
-    int day = static_cast<int>(dayOfYear) + 1;
-    while (day > DaysInMonth(AnyLeapYear, month)) {
-        day -= DaysInMonth(AnyLeapYear, month);
-        ++month;
-    }
-    return {month, day};
-}
-
-std::optional<std::size_t> dayOfYear(MonthDay date)
-{
-    if (date.day < 1 || date.day > DaysInMonth(AnyLeapYear, date.month))
-        return std::nullopt;
-    std::size_t index = date.day - 1;
-    for (int month = 1; month < date.month; ++month)
-        index += DaysInMonth(AnyLeapYear, month);
-    return index;
-}
-
-std::string twoDigits(int number)
-{
-    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-}
-
-std::string bareKey(std::size_t day)
-{
-    const MonthDay date = monthDayOf(day);
-    return twoDigits(date.month) + twoDigits(date.day);
-}
 
 bool allBlanks(std::string_view text)
 {
@@ -104,11 +64,11 @@ KeyLike classifyKey(std::string_view text)
     if (digits != 4)
         return allBlanks(rest) ? KeyLike{KeyShape::DigitCount, {}, 0, false} : KeyLike{};
     KeyLike key;
-    key.date = {(text[1] - '0') * 10 + (text[2] - '0'), (text[3] - '0') * 10 + (text[4] - '0')};
+    key.date = KeyDate(text.substr(0, 6));
     if (!rest.empty()) {
         key.shape = KeyShape::TrailingText;
         key.trailingBlanksOnly = allBlanks(rest);
-    } else if (const auto day = dayOfYear(key.date)) {
+    } else if (const auto day = DayOfYear(key.date)) {
         key.shape = KeyShape::Valid;
         key.day = *day;
     } else {
@@ -134,7 +94,8 @@ std::string missingDaysText(const VerseCheckSummary& summary)
         std::size_t last = day;
         while (last + 1 < YearDays && summary.days[last + 1].keyLine == 0)
             ++last;
-        list += (list.empty() ? "" : ", ") + bareKey(day) + (last > day ? "-" + bareKey(last) : "");
+        const std::string first = KeyDigits(MonthDayOf(day));
+        list += (list.empty() ? "" : ", ") + first + (last > day ? "-" + KeyDigits(MonthDayOf(last)) : "");
         day = last + 1;
     }
     return list.empty() ? list : "no verse for: " + list;
@@ -272,9 +233,10 @@ private:
             break;
         case KeyShape::NoSuchDay:
             report(line, VerseProblem::KeyNoSuchDay,
-                   never + (DaysInMonth(AnyLeapYear, key.date.month) == 0
-                                ? "there is no month " + twoDigits(key.date.month)
-                                : "month " + twoDigits(key.date.month) + " has no day " + twoDigits(key.date.day)));
+                   never + (!DayOfYear({key.date.month, 1})
+                                ? "there is no month " + TwoDigits(std::to_string(key.date.month))
+                                : "month " + TwoDigits(std::to_string(key.date.month)) + " has no day "
+                                      + TwoDigits(std::to_string(key.date.day))));
             break;
         case KeyShape::None:
         case KeyShape::Valid:
@@ -331,11 +293,6 @@ private:
     std::optional<Section> m_fresh;  // the section whose key line is the line just before
     std::size_t m_lastLine = 1;
 };
-}
-
-std::string DayKey(std::size_t day)
-{
-    return "[" + bareKey(day) + "]";
 }
 
 std::size_t VerseCheckSummary::dayCount() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DayKey.h"
 #include "core/Files.h"
 
 #include <array>
@@ -32,10 +33,6 @@ struct VerseFinding {
 };
 
 using VerseFindingSink = std::function<void(const VerseFinding&)>;
-
-// Days of the year in order, 0101 to 1231 with 0229 (index 59).
-inline constexpr std::size_t YearDays = 366;
-std::string DayKey(std::size_t day);  // "[MMDD]"
 
 // Where the lookup of one day's key lands.
 struct DayVerse {

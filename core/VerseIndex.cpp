@@ -1,5 +1,6 @@
 #include "core/VerseIndex.h"
 
+#include "core/DayKey.h"
 #include "core/VerseScanner.h"
 
 #include <ctime>
@@ -9,7 +10,8 @@ constexpr std::size_t KeyCount = 10000;
 
 std::size_t numberOf(std::string_view key)
 {
-    return static_cast<std::size_t>((key[1] - '0') * 1000 + (key[2] - '0') * 100 + (key[3] - '0') * 10 + (key[4] - '0'));
+    const MonthDay date = KeyDate(key);
+    return static_cast<std::size_t>(date.month * 100 + date.day);
 }
 
 // The file system stamps a change with the time of its clock's last tick, so two changes within one

@@ -1,5 +1,7 @@
 #include "core/VerseScanner.h"
 
+#include "core/DayKey.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>

@@ -18,14 +18,6 @@ inline bool IsVerseBlank(unsigned char byte)
     return byte <= 0x20 && byte != 0x1A;
 }
 
-// A line with the shape of a key: "[", four digits, "]".
-inline bool HasKeyShape(std::string_view line)
-{
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return line.size() == 6 && line[0] == '[' && digit(line[1]) && digit(line[2]) && digit(line[3]) && digit(line[4])
-           && line[5] == ']';
-}
-
 // Bytes already in memory: tests and fuzz targets feed the reader through this.
 class MemorySource final : public ByteSource {
 public:

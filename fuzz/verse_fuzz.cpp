@@ -2,6 +2,7 @@
 // then the file. The result must not depend on how the file is cut into blocks or whether lines are
 // counted, and a line bound must cut the lines shown and change nothing else. A copy from the key's
 // offset, as one scan for all keys finds it, must show what the whole search shows.
+#include "core/DayKey.h"
 #include "core/Verse.h"
 #include "core/VerseIndex.h"
 #include "core/VerseScanner.h"

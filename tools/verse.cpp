@@ -1,5 +1,6 @@
 // quillday97-verse: prints a day's verse from a verse file, or checks the file.
 #include "core/BundledVerses.h"
+#include "core/DayKey.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "core/Verse.h"
@@ -68,7 +69,7 @@ bool isDay(std::string_view argument)
 // Four digits name a day; anything else is the key line itself.
 std::string keyLineOf(std::string_view argument)
 {
-    return isDay(argument) ? "[" + std::string(argument) + "]" : std::string(argument);
+    return isDay(argument) ? KeyLine(argument) : std::string(argument);
 }
 
 std::string todayKey()

@@ -1,3 +1,5 @@
+#include "core/DayKey.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,28 +53,19 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string mmdd(int month, int day)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d%02d", month, day);
-    return text;
-}
-
 std::string todayText(std::time_t when)
 {
     std::tm local{};
     localtime_r(&when, &local);
-    return mmdd(local.tm_mon + 1, local.tm_mday);
+    return KeyDigits({local.tm_mon + 1, local.tm_mday});
 }
 
 // A section for every day of every month, leap day included; its verse names the day.
 std::string wholeYear()
 {
-    const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     std::string file = "Verses\r\n";
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= days[month - 1]; ++day)
-            file += "[" + mmdd(month, day) + "]\r\nverse " + mmdd(month, day) + "\r\n[end]\r\n";
+    for (std::size_t day = 0; day < YearDays; ++day)
+        file += DayKey(day) + "\r\nverse " + KeyDigits(MonthDayOf(day)) + "\r\n[end]\r\n";
     return file;
 }
 

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -17,13 +18,30 @@ constexpr std::array<StandIns, 3> standIns{{
     {"MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
 }};
 
+// QFontDatabase::hasFamily runs the name through fontconfig's substitution rules first, a pass that
+// costs more than the rest of start-up's font work; those rules prefer faces only for generic
+// names, never for the faces' own names asked for here. A face that several foundries make is
+// listed once for each, as "Face [Foundry]".
+bool installed(const QStringList& families, const char* face)
+{
+    const QLatin1String name(face);
+    return std::any_of(families.begin(), families.end(), [name](const QString& family) {
+        return family.startsWith(name, Qt::CaseInsensitive)
+               && (family.size() == name.size() || family.mid(name.size()).startsWith(QLatin1String(" [")));
+    });
+}
+
+// The face itself when it is installed, else its first installed stand-in.
 QString installedStandIn(const QString& face)
 {
     for (const StandIns& row : standIns) {
         if (face.compare(QLatin1String(row.face), Qt::CaseInsensitive) != 0)
             continue;
+        const QStringList families = QFontDatabase::families();
+        if (installed(families, row.face))
+            return face;
         for (const char* standIn : row.faces)
-            if (QFontDatabase::hasFamily(QLatin1String(standIn)))
+            if (installed(families, standIn))
                 return QLatin1String(standIn);
     }
     return face;
@@ -36,7 +54,7 @@ QString drawnFace(const QString& face)
     const auto known = chosen.constFind(face);
     if (known != chosen.constEnd())
         return *known;
-    const QString drawn = QFontDatabase::hasFamily(face) ? face : installedStandIn(face);
+    const QString drawn = installedStandIn(face);
     chosen.insert(face, drawn);
     return drawn;
 }

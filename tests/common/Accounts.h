@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // Other users of the same computer, made for real: accounts of their own, in a group they share.
-// Only root may make them; they are made once and kept, since other runs may use them too.
+// Only root may make them; they are made when missing, since several test processes use them at
+// once, and removed with removeAccounts once all of them are done.
 struct Account {
     std::string name;
     uid_t uid = 0;
@@ -37,6 +39,23 @@ inline std::optional<Account> ensureAccount(const std::string& name)
     if (!account)
         return std::nullopt;
     return Account{name, account->pw_uid, account->pw_gid};
+}
+
+// Removes what ensureAccount made: every member of the shared group, then the group. Nothing when
+// not root; false when one of them is left.
+inline bool removeAccounts()
+{
+    const group* shared = ::geteuid() == 0 ? ::getgrnam(sharedGroup) : nullptr;
+    if (!shared)
+        return true;
+    std::vector<std::string> members;
+    for (char** member = shared->gr_mem; *member; ++member)
+        members.emplace_back(*member);
+    const std::string quiet = " >/dev/null 2>&1";
+    bool removed = true;
+    for (const std::string& name : members)
+        removed = std::system(("userdel " + name + quiet).c_str()) == 0 && removed;
+    return std::system(("groupdel " + std::string(sharedGroup) + quiet).c_str()) == 0 && removed;
 }
 
 inline gid_t sharedGroupId()

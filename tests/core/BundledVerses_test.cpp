@@ -1,4 +1,5 @@
 #include "core/BundledVerses.h"
+#include "core/DayKey.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "core/Verse.h"
@@ -37,31 +38,21 @@ const BundledCase bundledCases[] = {
      "Lamentaciones 3:22-23"},
 };
 
-std::string mmdd(int month, int day)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d%02d", month, day);
-    return text;
-}
-
 // Every day's verse is text and then its reference, "Book Chapter:Verse[-Verse]"; nothing of the
 // modules' markup (Strong's numbers <G0025>, notes [1:1 ...], braces, added-word marks) is left.
 void expectWholeDays(const std::string& path)
 {
     static const std::regex reference(R"(^([1-3] )?\S+( \S+)* \d+:\d+(-\d+)?$)");
     static const std::regex markup(R"([<>{}\[\]|\\*]|\d{3})");
-    const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= days[month - 1]; ++day) {
-            const std::string key = "[" + mmdd(month, day) + "]";
-            const VerseLines lines = ReadVerseLines(path, FileKinds::Regular, key);
-            ASSERT_GE(lines.size(), 2u) << path << " " << key;
-            EXPECT_TRUE(std::regex_match(lines.back(), reference)) << path << " " << key << ": " << lines.back();
-            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-                EXPECT_FALSE(lines[i].empty()) << path << " " << key;
-                EXPECT_FALSE(std::regex_search(lines[i], markup)) << path << " " << key << ": " << lines[i];
-                EXPECT_LE(DecodeToUtf8(lines[i]).size(), lines[i].size()) << path << " " << key;
-            }
+    for (std::size_t day = 0; day < YearDays; ++day) {
+        const std::string key = DayKey(day);
+        const VerseLines lines = ReadVerseLines(path, FileKinds::Regular, key);
+        ASSERT_GE(lines.size(), 2u) << path << " " << key;
+        EXPECT_TRUE(std::regex_match(lines.back(), reference)) << path << " " << key << ": " << lines.back();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_FALSE(lines[i].empty()) << path << " " << key;
+            EXPECT_FALSE(std::regex_search(lines[i], markup)) << path << " " << key << ": " << lines[i];
+            EXPECT_LE(DecodeToUtf8(lines[i]).size(), lines[i].size()) << path << " " << key;
         }
     }
 }

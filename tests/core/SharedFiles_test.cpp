@@ -167,8 +167,9 @@ TEST_F(SharedComputer, ACopyIsNeverReadableByMoreUsersThanItsFile)
         EXPECT_EQ(backup.mode, c.copyMode);
         EXPECT_EQ(backup.group, c.copyKeepsGroup ? fileGroup : owner.gid);
         EXPECT_EQ(backup.attributes.count("system.posix_acl_access"), c.accessList ? 1u : 0u);
-        if (c.accessList)
+        if (c.accessList) {
             EXPECT_EQ(output("getfacl -cp " + folder + "/Verse.bak"), output("getfacl -cp " + folder + "/Verse.txt"));
+        }
         EXPECT_EQ(fileState(folder + "/Verse.txt"), file);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
     }

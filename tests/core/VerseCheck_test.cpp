@@ -259,8 +259,9 @@ void expectCheckAgreesWithLookup(const std::string& file, std::size_t blockSize,
         const bool unreachable = finding.problem == P::DuplicateKey || finding.problem == P::KeyTrailingText
             || finding.problem == P::KeyDigitCount || finding.problem == P::KeyNoSuchDay
             || finding.problem == P::KeyLeadingBytes;
-        if (unreachable)
+        if (unreachable) {
             ASSERT_FALSE(landed.contains(finding.line)) << name << " line " << finding.line;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/VerseIndex.h"
 
+#include "core/DayKey.h"
 #include "core/Verse.h"
 
 #include "TempFolder.h"
@@ -17,22 +18,13 @@
 #include <vector>
 
 namespace {
-std::string dayKey(int month, int day)
-{
-    char key[8];
-    std::snprintf(key, sizeof key, "[%02d%02d]", month, day);
-    return key;
-}
-
 // Every day of a leap year, some with their verse indented or across blank lines; then keys no
 // calendar asks for.
 std::vector<std::string> allKeys()
 {
     std::vector<std::string> keys;
-    constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= days[month - 1]; ++day)
-            keys.push_back(dayKey(month, day));
+    for (std::size_t day = 0; day < YearDays; ++day)
+        keys.push_back(DayKey(day));
     keys.insert(keys.end(), {"[0000]", "[9999]", "[0230]"});
     return keys;
 }

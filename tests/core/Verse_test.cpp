@@ -2,6 +2,7 @@
 #include "core/VerseIndex.h"
 
 #include "core/Clock.h"
+#include "core/DayKey.h"
 #include "core/Settings.h"
 #include "core/VerseScanner.h"
 

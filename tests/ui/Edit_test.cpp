@@ -465,8 +465,9 @@ TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
         EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), old)) << "Verse.txt";
         EXPECT_TRUE(sameBytes(disk.read("Verse.tmp"), old)) << "Verse.tmp";
         EXPECT_EQ(disk.listing(), backup ? ".filler\nVerse.bak\nVerse.tmp\nVerse.txt\n" : ".filler\nVerse.tmp\nVerse.txt\n");
-        if (backup)
+        if (backup) {
             EXPECT_EQ(disk.read("Verse.bak"), olderBackup);
+        }
 
         disk.makeRoom();
         trigger("Save1");
@@ -498,8 +499,9 @@ TEST_F(Editor, SnapshotOnAFullDiskIsReportedAndNeverBecomesTheBackup)
         EXPECT_EQ(fake.errors.size(), 1);
         EXPECT_TRUE(sameBytes(disk.read("Verse.txt"), "x" + old)) << "Verse.txt";
         EXPECT_EQ(disk.listing(), backup ? "Verse.bak\nVerse.txt\n" : "Verse.txt\n");
-        if (backup)
+        if (backup) {
             EXPECT_EQ(disk.read("Verse.bak"), olderBackup);
+        }
         editor.close();
     });
 }
@@ -597,8 +599,9 @@ TEST_F(Editor, CloseQuestionDecidesWhetherTheWindowCloses)
         EXPECT_EQ(fake.confirmations, QStringList{"Save changes to Verse.txt?"});
         EXPECT_EQ(editor.isVisible(), !c.closes);
         EXPECT_EQ(fake.errors.isEmpty(), !c.saveFails);
-        if (c.verse)
+        if (c.verse) {
             EXPECT_EQ(own.read("Verse.txt"), c.verse);
+        }
         EXPECT_EQ(modified(), c.answer != ConfirmAnswer::Yes || c.saveFails);
         editor.hide();
     }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 // The designed faces are drawn in an installed face, found without Qt's fallback search; a face
 // that is installed is drawn as itself, and a missing face without stand-ins is left to Qt.
@@ -20,6 +23,31 @@ TEST(Fonts, AMissingDesignedFaceIsDrawnInAnInstalledStandIn)
     EXPECT_EQ(QFontInfo(designedFont(QStringLiteral("Courier New"), 10)).fixedPitch(), true);
     EXPECT_EQ(drawnFace(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(drawnFace(QStringLiteral("No Such Face")), QStringLiteral("No Such Face"));
+}
+
+// The stand-in is the likest face that Qt itself says is installed, also one that several
+// foundries make (URW's faces come as Type 1 and OpenType).
+TEST(Fonts, TheStandInIsTheFirstInstalledInTheOrderOfLikeness)
+{
+    const struct {
+        const char* designed;
+        std::array<const char*, 3> likeness;
+    } cases[] = {
+        {"Courier New", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"}},
+        {"Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+    };
+    for (const auto& c : cases) {
+        const QString designed = QString::fromLatin1(c.designed);
+        if (QFontDatabase::hasFamily(designed)) {
+            EXPECT_EQ(drawnFace(designed), designed);
+            continue;
+        }
+        const auto first = std::find_if(c.likeness.begin(), c.likeness.end(),
+                                        [](const char* face) { return QFontDatabase::hasFamily(QString::fromLatin1(face)); });
+        ASSERT_NE(first, c.likeness.end()) << c.designed;
+        EXPECT_EQ(drawnFace(designed), QString::fromLatin1(*first)) << c.designed;
+    }
 }
 
 // The settings and the font chooser see the face by the name it was given, whatever draws it.

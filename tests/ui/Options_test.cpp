@@ -134,9 +134,10 @@ TEST_F(OptionsDialog, ControlsStandInTheirColumnsClearOfEachOther)
         const QString name = controls[i]->objectName();
         EXPECT_TRUE(frmMain->frmOptions()->rect().contains(controls[i]->geometry())) << name.toStdString();
         for (qsizetype j = i + 1; j < controls.size(); ++j)
-            if (!isBevel(controls[i]) || !isBevel(controls[j]))   // the two lines meet as drawn
+            if (!isBevel(controls[i]) || !isBevel(controls[j])) {   // the two lines meet as drawn
                 EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
                     << name.toStdString() << " and " << controls[j]->objectName().toStdString();
+            }
     }
     const std::array<std::array<QWidget*, 4>, 2> columns{{
         {frmMain->frmOptions()->Panel1, frmMain->frmOptions()->Button2, frmMain->frmOptions()->Panel3, frmMain->frmOptions()->ComboBox1},
@@ -155,9 +156,10 @@ TEST_F(OptionsDialog, ControlsStandInTheirColumnsClearOfEachOther)
                           static_cast<QWidget*>(frmMain->frmOptions()->Button3)})
         EXPECT_LT(frmMain->frmOptions()->Bevel3->geometry().right(), save->geometry().left()) << save->objectName().toStdString();
     for (QWidget* control : controls)
-        if (!isBevel(control) && control != frmMain->frmOptions()->Button1)
+        if (!isBevel(control) && control != frmMain->frmOptions()->Button1) {
             EXPECT_LT(control->geometry().bottom(), frmMain->frmOptions()->Bevel2->geometry().top())
                 << control->objectName().toStdString();
+        }
     EXPECT_LT(frmMain->frmOptions()->Bevel2->geometry().bottom(), frmMain->frmOptions()->Button1->geometry().top());
     EXPECT_EQ(frmMain->frmOptions()->Panel3->property("text").toString(), QStringLiteral("Color"));
     EXPECT_EQ(frmMain->frmOptions()->Panel4->property("text").toString(), QStringLiteral("Color"));

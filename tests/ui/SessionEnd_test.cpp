@@ -121,8 +121,9 @@ TEST_F(SessionEnd, AsksForUnsavedTextOnlyAndStopsTheLogOffOnlyWhenTheTextWouldBe
         endSession();
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(fake.errors.isEmpty(), !c.saveFails);
-        if (c.verse)
+        if (c.verse) {
             EXPECT_EQ(own.read(QStringLiteral("Verse.txt")), c.verse);
+        }
         editor.RichEdit1->document()->setModified(false);
     }
 }
