@@ -257,6 +257,31 @@ TEST_F(SessionBus, TwoDisplaysOnOneBusStayApart)
     EXPECT_EQ(other->state(), QProcess::Running);
 }
 
+// The display as the session manager, the autostart and the user write it: one X server, one copy.
+TEST_F(SessionBus, OneDisplayWrittenAnyWayHandsOverToTheSameCopy)
+{
+    const auto bus = startBus();
+    QDBusConnection connection = connect(*bus);
+    ScratchHome home;
+    QProcessEnvironment environment = home.environment(bus->address());
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    QProcess* first = start({}, environment);
+    ASSERT_TRUE(owns(connection, first, QStringLiteral(":97")));
+
+    for (const char* written : {":97.0", "unix:97", "unix:97.1", "unix/:97"}) {
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(written));
+        const ProgramRun again = runProgram({}, environment, patienceMs);
+        EXPECT_TRUE(again.ended) << written;
+        EXPECT_EQ(again.status, 0) << written << ": " << again.err.toStdString();
+        EXPECT_EQ(first->state(), QProcess::Running) << written;
+    }
+    // Over TCP the name may lead to another machine's server: a session of its own.
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:97.0"));
+    QProcess* overTcp = start({}, environment);
+    EXPECT_TRUE(owns(connection, overTcp, QStringLiteral("localhost:97")));
+    EXPECT_EQ(owner(connection, QStringLiteral(":97")), uint(first->processId()));
+}
+
 // A copy that starts shows it by seeding its data folder.
 bool seeded(const ScratchHome& home)
 {
