@@ -10,7 +10,8 @@ the window manager's keys and wmctrl; each checking the windows' outer bounds (x
 _NET_FRAME_EXTENTS) and the profile saved on exit.
 
 x11-managers: a few of those rows (the size grip, wmctrl's place and maximize) under each of the
-window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 and xfwm4 on Xvfb.
+window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 (with its Breeze
+decoration, without which it frames nothing) and xfwm4 on Xvfb, each checked to draw a frame.
 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
 windows nor tells it where they are. A screenshot shows the window and its size; the Exit
@@ -22,6 +23,7 @@ check in FOLDER.
 """
 
 import configparser
+import glob
 import importlib.util
 import os
 import re
@@ -215,12 +217,18 @@ MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace"],
     "kwin_x11": ["kwin_x11", "--replace"],
 }
-MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11"}
+MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11 kwin-style-breeze"}
+# kwin draws its frames through a decoration plugin, Breeze by default; without it no frame at all.
+KWIN_DECORATION = "/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"
+
+
+def manager_installed(manager):
+    return shutil.which(manager) and (manager != "kwin_x11" or glob.glob(KWIN_DECORATION))
 
 
 class Desktop:
-    """Xvfb with a window manager (openbox unless another is named), on a display number of the
-    server's own choosing."""
+    """Xvfb with a window manager (openbox unless another is named; None for none, where a session
+    manager starts its own), on a display number of the server's own choosing."""
 
     def __init__(self, root, frameless=False, manager="openbox"):
         read_end, write_end = os.pipe()
@@ -236,6 +244,8 @@ class Desktop:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         self.bus = None
+        if manager is None:
+            return
         command, env = ["openbox"], self.env()
         if manager != "openbox":
             home = os.path.join(root, f"{manager}-{number}")
@@ -490,6 +500,14 @@ def main_without_frame(s):
         raise Failure(f"the main window has the frame extents {extents.strip()}, expected none")
 
 
+def main_framed(s):
+    """The window manager really frames the window: a title bar at least (kwin without its
+    decoration plugin frames nothing)."""
+    left, right, top, bottom = s.extents(s.main)
+    if top <= 0:
+        raise Failure(f"the main window has the frame extents {(left, right, top, bottom)}, expected a title bar")
+
+
 def main_maximized(s):
     s.expect_maximized(s.main, "the main window")
 
@@ -620,7 +638,8 @@ def close_calendar_by_wmctrl(s):
 # window manager itself, and the normal bounds across a maximize.
 MANAGER_ROWS = [
     Row("main window normal, calendar opened", normal(*MAIN), normal(*CALENDAR),
-        [main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN), normal(*CALENDAR)),
+        [main_at(*MAIN), main_framed, calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN),
+        normal(*CALENDAR)),
     Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
         normal(*CALENDAR)),
@@ -651,10 +670,10 @@ def run_x11(program, root, shots):
 def run_x11_managers(program, root, shots):
     """The manager rows under each of GNOME's, KDE's and Xfce's window managers that is installed."""
     failures = []
-    absent = [package for manager, package in MANAGER_PACKAGES.items() if not shutil.which(manager)]
+    absent = [package for manager, package in MANAGER_PACKAGES.items() if not manager_installed(manager)]
     if absent:
         print(f"skipped: the window managers of the Debian packages {' '.join(absent)}, not installed")
-    for manager in (m for m in MANAGERS if shutil.which(m)):
+    for manager in (m for m in MANAGERS if manager_installed(m)):
         print(f"under {manager}:")
         desktop = Desktop(root, manager=manager)
         try:
@@ -868,7 +887,7 @@ def main(argv):
         absent = wayland_missing()
     else:
         absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
-    if mode == "x11-managers" and not any(shutil.which(manager) for manager in MANAGERS):
+    if mode == "x11-managers" and not any(manager_installed(manager) for manager in MANAGERS):
         absent += MANAGER_PACKAGES.values()
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(sorted(set(absent)))}")
