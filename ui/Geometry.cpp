@@ -83,8 +83,15 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
-            if (stateOf(m_window) == TWindowState::Normal)
+            if (stateOf(m_window) == TWindowState::Normal) {
                 place(likelyFrame());
+                // Where the program draws the frame itself (Wayland), it has one only once shown;
+                // placed in it before the compositor sizes the window, the first size is the last.
+                QTimer::singleShot(0, this, [this, shownIn = likelyFrame()] {
+                    if (stateOf(m_window) == TWindowState::Normal && frameMarginsOf(m_window) != shownIn)
+                        place(frameMarginsOf(m_window));
+                });
+            }
             break;
         case QEvent::WindowStateChange:
             if (stateOf(m_window) == TWindowState::Normal && m_window->isVisible())

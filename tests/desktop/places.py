@@ -16,7 +16,9 @@ decoration, without which it frames nothing) and xfwm4 on Xvfb, each checked to 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
 windows nor tells it where they are. A screenshot shows the window and its size; the Exit
 command, given through the accessibility bus since the compositor has no keyboard, saves the
-profile, whose position must stay as it was.
+profile, whose position must stay as it was. Then, where it is installed, on headless mutter
+(GNOME's compositor), where the window must show without a warning from mutter about its first
+frame, and keep its size.
 
 Exits 77 (skipped) when the packages it needs are missing. --shots keeps the screenshots of each
 check in FOLDER.
@@ -742,10 +744,10 @@ def program_on_bus(name="quillday97"):
 
 
 class Compositor:
-    """Headless weston on a plain background without a panel, and a session bus for the
-    accessibility bus that the programs and this script share."""
+    """Headless weston on a plain background without a panel, on the session bus whose
+    accessibility bus the programs and this script share."""
 
-    def __init__(self, root):
+    def __init__(self, root, bus):
         self.runtime = os.path.join(root, "weston-runtime")
         os.makedirs(self.runtime, mode=0o700)
         config = os.path.join(root, "weston.ini")
@@ -762,14 +764,12 @@ class Compositor:
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
-        self.bus = None
+        self.bus_address = bus.address
         try:
             wait_for("weston to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)))
-            self.bus = SessionBus(env)
         except Failure:
             self.close()
             raise
-        self.bus_address = self.bus.address
 
     def env(self, **extra):
         return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, **extra}
@@ -783,8 +783,6 @@ class Compositor:
         return next(os.path.join(folder, n) for n in os.listdir(folder) if n.startswith("wayland-screenshot"))
 
     def close(self):
-        if self.bus:
-            self.bus.close()
         stop(self.weston)
 
 
@@ -866,12 +864,89 @@ WAYLAND_ROWS = [
 ]
 
 
+class MutterCompositor:
+    """GNOME's compositor, headless on a virtual monitor. What it says goes to a file, where a
+    warning about the program's surfaces shows."""
+
+    WARNING = "Invalid window geometry"
+
+    def __init__(self, root, bus):
+        self.runtime = os.path.join(root, "mutter-runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.socket = "quillday-mutter"
+        self.output = os.path.join(root, "mutter.txt")
+        self.bus_address = bus.address
+        with open(self.output, "wb") as output:
+            self.mutter = subprocess.Popen(
+                ["mutter", "--wayland", "--headless", "--no-x11", f"--wayland-display={self.socket}",
+                 f"--virtual-monitor={WAYLAND_SCREEN[0]}x{WAYLAND_SCREEN[1]}"],
+                env=base_environment(XDG_RUNTIME_DIR=self.runtime, HOME=root, DBUS_SESSION_BUS_ADDRESS=bus.address),
+                stdout=output, stderr=subprocess.STDOUT)
+        try:
+            wait_for("mutter to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)), timeout=30)
+        except Failure:
+            self.close()
+            raise
+
+    def env(self, **extra):
+        # The program's side of the protocol, in its output: the sizes it gives its window.
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, "WAYLAND_DEBUG": "client", **extra}
+
+    def warnings(self):
+        with open(self.output, errors="replace") as f:
+            return [line for line in f if self.WARNING in line]
+
+    def close(self):
+        stop(self.mutter)
+
+
+def shown_without_warning(s):
+    """The window is up in one size from its first frame on, and mutter took that frame as it came:
+    a surface whose size does not fit its window geometry draws a warning."""
+    from gi.repository import Atspi
+
+    frame = wait_for("the main window on the accessibility bus",
+                     lambda: accessible(program_on_bus(), "frame", "Quillday97"))
+    wait_for("the main window to show", lambda: frame.clear_cache() or frame.get_state_set().contains(
+        Atspi.StateType.SHOWING))
+    time.sleep(1)
+    if s.compositor.warnings():
+        raise Failure(f"mutter says: {''.join(s.compositor.warnings()).strip()}")
+    with open(s.program.output, errors="replace") as f:
+        sizes = list(dict.fromkeys(re.findall(r"set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", f.read())))
+    if len(sizes) != 1:
+        raise Failure(f"the window came in the sizes {sizes}, expected its first to be its last")
+
+
+MUTTER_ROWS = [
+    Row("normal on mutter", normal(*MAIN), normal(*CALENDAR), [shown_without_warning], normal(*MAIN),
+        normal(*CALENDAR)),
+    Row("maximized on mutter", maximized(*MAIN), normal(*CALENDAR), [shown_without_warning], maximized(*MAIN),
+        normal(*CALENDAR)),
+]
+
+
 def run_wayland(program, root, shots):
-    compositor = Compositor(root)
+    """The rows on weston, then on mutter when it is installed, with one session bus: the
+    accessibility library of this script reads the bus's address once."""
+    runtime = os.path.join(root, "bus-runtime")
+    os.makedirs(runtime, mode=0o700)
+    bus = SessionBus(base_environment(XDG_RUNTIME_DIR=runtime, HOME=root))
+    failures = []
     try:
-        return run_rows(WAYLAND_ROWS, lambda row, folders: WaylandSession(compositor, program, folders, shots), root)
+        for make, rows in ((Compositor, WAYLAND_ROWS), (MutterCompositor, MUTTER_ROWS)):
+            if make is MutterCompositor and not shutil.which("mutter"):
+                print("skipped: mutter on Wayland, the Debian package mutter is not installed")
+                continue
+            compositor = make(root, bus)
+            try:
+                failures += run_rows(rows, lambda row, folders: WaylandSession(compositor, program, folders, shots),
+                                     root)
+            finally:
+                compositor.close()
     finally:
-        compositor.close()
+        bus.close()
+    return failures
 
 
 def main(argv):
