@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -236,7 +237,8 @@ TEST_F(SessionBus, TwoSessionsNeverHandOverToEachOther)
     EXPECT_EQ(inB->state(), QProcess::Running);
 }
 
-// One user bus may serve several sessions, each on a display of its own.
+// One user bus may serve several sessions, each on a display of its own: an X server, however the
+// session manager, the autostart and the user write its name.
 TEST_F(SessionBus, TwoDisplaysOnOneBusStayApart)
 {
     const auto bus = startBus();
@@ -251,35 +253,25 @@ TEST_F(SessionBus, TwoDisplaysOnOneBusStayApart)
 
     QProcess* other = start({}, on99);
     EXPECT_TRUE(owns(connection, other, QStringLiteral(":99")));
-    const ProgramRun again = runProgram({}, on98, patienceMs);
-    EXPECT_EQ(again.status, 0) << "a second start on :98 hands over to the first";
+    // A saved session is restored with -session: one more start like any other.
+    const QStringList restored{QStringLiteral("-session"), QStringLiteral("1quillday_1")};
+    for (const auto& [written, arguments] : {std::pair{":98", QStringList()}, {":98.0", QStringList()},
+                                             {"unix:98", QStringList()}, {"unix:98.1", QStringList()},
+                                             {"unix/:98", QStringList()}, {":98", restored}}) {
+        QProcessEnvironment again98 = on98;
+        again98.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(written));
+        const ProgramRun again = runProgram(arguments, again98, patienceMs);
+        EXPECT_TRUE(again.ended) << written;
+        EXPECT_EQ(again.status, 0) << "a second start on " << written << " hands over to the first: "
+                                   << again.err.toStdString();
+    }
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(other->state(), QProcess::Running);
-}
-
-// The display as the session manager, the autostart and the user write it: one X server, one copy.
-TEST_F(SessionBus, OneDisplayWrittenAnyWayHandsOverToTheSameCopy)
-{
-    const auto bus = startBus();
-    QDBusConnection connection = connect(*bus);
-    ScratchHome home;
-    QProcessEnvironment environment = home.environment(bus->address());
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-    QProcess* first = start({}, environment);
-    ASSERT_TRUE(owns(connection, first, QStringLiteral(":97")));
-
-    for (const char* written : {":97.0", "unix:97", "unix:97.1", "unix/:97"}) {
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(written));
-        const ProgramRun again = runProgram({}, environment, patienceMs);
-        EXPECT_TRUE(again.ended) << written;
-        EXPECT_EQ(again.status, 0) << written << ": " << again.err.toStdString();
-        EXPECT_EQ(first->state(), QProcess::Running) << written;
-    }
     // Over TCP the name may lead to another machine's server: a session of its own.
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:97.0"));
-    QProcess* overTcp = start({}, environment);
-    EXPECT_TRUE(owns(connection, overTcp, QStringLiteral("localhost:97")));
-    EXPECT_EQ(owner(connection, QStringLiteral(":97")), uint(first->processId()));
+    QProcessEnvironment overTcp = on98;
+    overTcp.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:98.0"));
+    EXPECT_TRUE(owns(connection, start({}, overTcp), QStringLiteral("localhost:98")));
+    EXPECT_EQ(owner(connection, QStringLiteral(":98")), uint(first->processId()));
 }
 
 // A copy that starts shows it by seeding its data folder.
