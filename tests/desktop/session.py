@@ -141,12 +141,17 @@ class Home:
             except ProcessLookupError:
                 pass
 
+    def saved_session(self):
+        """The file of the session saved at the last log-out (not the backup of the one before)."""
+        names = [n for n in glob.glob(os.path.join(self.cache, "sessions", "xfce4-session-*")) if not n.endswith(".bak")]
+        return names[0] if names else None
+
     def saved_sessions(self):
-        text = ""
-        for name in glob.glob(os.path.join(self.cache, "sessions", "xfce4-session-*")):
-            with open(name) as f:
-                text += f.read()
-        return text
+        name = self.saved_session()
+        if not name:
+            return ""
+        with open(name) as f:
+            return f.read()
 
 
 def running(pid):
@@ -179,22 +184,41 @@ class LogIn:
         return found
 
     def one_copy(self):
-        """The one copy of the program, once the log-in has started all it starts."""
-        pid = wait_for("the program to start", lambda: self.copies(), timeout=30)[0]
-        window = ProgramWindows(self.desktop, pid)
-        # A second copy, from the restored session or the autostart entry, would start by now.
-        time.sleep(3)
+        """The one copy of the program, once the log-in has started all it starts, and the command
+        lines of every start seen on the way."""
+        started = {}
+
+        def seen():
+            for pid in self.copies():
+                started.setdefault(pid, self.command_lines([pid]))
+            return started
+
+        # Often enough to see a copy that hands over and ends at once; a second copy, from the
+        # restored session or the autostart entry, would start within 5 seconds of the first.
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not started:
+            seen()
+            time.sleep(0.01)
+        if not started:
+            raise Failure("the log-in did not start the program")
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            seen()
+            time.sleep(0.01)
         copies = self.copies()
-        if copies != [pid]:
+        if len(copies) != 1:
             raise Failure(f"{len(copies)} copies run after the log-in: {self.command_lines(copies)}")
-        return window
+        return ProgramWindows(self.desktop, copies[0]), [line for lines in started.values() for line in lines]
 
     @staticmethod
     def command_lines(pids):
         lines = []
         for pid in pids:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                lines.append(f.read().replace(b"\0", b" ").decode(errors="replace").strip())
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    lines.append(f.read().replace(b"\0", b" ").decode(errors="replace").strip())
+            except OSError:
+                continue
         return lines
 
     def log_out(self):
@@ -250,7 +274,7 @@ def log_out_with(desktop, bus, home, program, answer, number):
     home.fresh()
     session = LogIn(desktop, bus, home, program, number)
     try:
-        windows = session.one_copy()
+        windows, _ = session.one_copy()
         pid = windows.program.process.pid
         windows.place_by_wmctrl(windows.main, MOVED)
         moved = windows.resting(windows.main)
@@ -296,12 +320,12 @@ def log_out_with(desktop, bus, home, program, answer, number):
 def restoring(home, program):
     """The saved session with the program in it, as a session manager saved it for a copy that
     gave no restart hint: the next log-in starts it with -session."""
-    name = glob.glob(os.path.join(home.cache, "sessions", "xfce4-session-*"))
+    name = home.saved_session()
     if not name:
         raise Failure("the log-out saved no session")
     session = configparser.ConfigParser(interpolation=None, delimiters=("=",))
     session.optionxform = str
-    session.read(name[0])
+    session.read(name)
     group = session["Session: Default"]
     number = int(group["Count"])
     client = {"ClientId": "2quillday-restored", "Hostname": group.get("Client0_Hostname", "local/unix"),
@@ -311,15 +335,17 @@ def restoring(home, program):
     for key, value in client.items():
         group[f"Client{number}_{key}"] = value
     group["Count"] = str(number + 1)
-    with open(name[0], "w") as f:
+    with open(name, "w") as f:
         session.write(f, space_around_delimiters=False)
 
 
-def log_in_twice_started(desktop, bus, home, program, number):
+def log_in_twice_started(desktop, bus, home, program, number, restored):
     home.fresh(saved_session=True)
     session = LogIn(desktop, bus, home, program, number)
     try:
-        windows = session.one_copy()
+        windows, started = session.one_copy()
+        if restored and not any(" -session " in line for line in started):
+            raise Failure(f"the session restored no copy; the starts were {started}")
         pid = windows.program.process.pid
         session.log_out()
         session.ended(pid)
@@ -344,10 +370,10 @@ def run(program, root):
                 print(f"FAIL log-out answered {answer}: {failure}")
                 failures += 1
         try:
-            log_in_twice_started(desktop, bus, home, program, len(ANSWERS) + 1)
+            log_in_twice_started(desktop, bus, home, program, len(ANSWERS) + 1, restored=False)
             print("ok   a log-in from the saved session and the autostart entry finds one copy")
             restoring(home, program)
-            log_in_twice_started(desktop, bus, home, program, len(ANSWERS) + 2)
+            log_in_twice_started(desktop, bus, home, program, len(ANSWERS) + 2, restored=True)
             print("ok   a log-in that restores the program with -session beside its autostart finds one copy")
         except Failure as failure:
             print(f"FAIL log-in: {failure}")
