@@ -143,7 +143,8 @@ class Home:
 
     def saved_session(self):
         """The file of the session saved at the last log-out (not the backup of the one before)."""
-        names = [n for n in glob.glob(os.path.join(self.cache, "sessions", "xfce4-session-*")) if not n.endswith(".bak")]
+        names = glob.glob(os.path.join(self.cache, "sessions", "xfce4-session-*"))
+        names = [name for name in names if not name.endswith(".bak")]
         return names[0] if names else None
 
     def saved_sessions(self):
