@@ -84,13 +84,16 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (stateOf(m_window) == TWindowState::Normal) {
-                place(likelyFrame());
-                // Where the program draws the frame itself (Wayland), it has one only once shown;
-                // placed in it before the compositor sizes the window, the first size is the last.
-                QTimer::singleShot(0, this, [this, shownIn = likelyFrame()] {
-                    if (stateOf(m_window) == TWindowState::Normal && frameMarginsOf(m_window) != shownIn)
-                        place(frameMarginsOf(m_window));
-                });
+                const QMargins frame = likelyFrame();
+                place(frame);
+                // Where the program draws the frame itself (Wayland), a window gets its first one
+                // as it is shown; placed in it before the compositor sizes the window, its first
+                // size is its last.
+                if (frame.isNull())
+                    QTimer::singleShot(0, this, [this] {
+                        if (stateOf(m_window) == TWindowState::Normal && !frameMarginsOf(m_window).isNull())
+                            place(frameMarginsOf(m_window));
+                    });
             }
             break;
         case QEvent::WindowStateChange:

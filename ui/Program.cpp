@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
