@@ -13,7 +13,7 @@ settings with the moved window are saved, the verse file holds the text only aft
 saved session does not name the program. Each log-in, from the session saved at the log-out
 before and the autostart entry, finds exactly one copy; so does a log-in from a saved session
 that restores the program (as a session saved before it asked not to be restarted), which starts
-it with -session and DISPLAY=:N beside the autostart's DISPLAY=:N.0.
+it with -session beside the autostart's start: one of the two hands over to the other.
 
 Every program the test starts, and those the session and its bus start for it, are ended by their
 own process ids at the end, also when a check fails. Exits 77 (skipped) when the packages it needs
