@@ -11,11 +11,11 @@ need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev desktop-f
 need_packages passwd acl attr
 # The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.
 configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
-# The desktops of the window placement tests: openbox, and GNOME's, KDE's and Xfce's window
-# managers, on Xvfb, and headless weston, where the accessibility bus gives the commands and a
-# screenshot shows the window.
-need_packages python3 xvfb openbox mutter kwin-x11 xfwm4 x11-utils xdotool wmctrl weston qt6-wayland dbus-daemon \
-    at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
+# The desktops of the window placement tests: openbox, and GNOME's, KDE's (with its own frames) and
+# Xfce's window managers, on Xvfb, and headless weston and mutter, where the accessibility bus gives
+# the commands and a screenshot shows the window; Xfce's session manager for the log-out test.
+need_packages python3 xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 xfce4-session x11-utils xdotool wmctrl \
+    weston qt6-wayland dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pil
 # What a screen reader hears there: the accessibility events through pyatspi, and Orca itself, whose
 # speech-dispatcher speaks through espeak-ng to ALSA's null device.
 need_packages python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng

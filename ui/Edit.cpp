@@ -220,13 +220,17 @@ void TfrmEdit::watchSessionEnd()
             [this](QSessionManager& manager) { commitData(manager); });
 }
 
+// The answer stands for the whole log-off: Yes and No close the window as they do at its close
+// box, so the session's end, which closes the windows that are open, finds nothing to ask.
 void TfrmEdit::commitData(QSessionManager& manager)
 {
     if (!RichEdit1->document()->isModified() || !manager.allowsInteraction())
         return;
     const bool mayEnd = guardedCloseQuery();
     manager.release();
-    if (!mayEnd)
+    if (mayEnd)
+        hide();
+    else
         manager.cancel();
 }
 

@@ -83,8 +83,18 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
-            if (stateOf(m_window) == TWindowState::Normal)
-                place(likelyFrame());
+            if (stateOf(m_window) == TWindowState::Normal) {
+                const QMargins frame = likelyFrame();
+                place(frame);
+                // Where the program draws the frame itself (Wayland), a window gets its first one
+                // as it is shown; placed in it before the compositor sizes the window, its first
+                // size is its last.
+                if (frame.isNull())
+                    QTimer::singleShot(0, this, [this] {
+                        if (stateOf(m_window) == TWindowState::Normal && !frameMarginsOf(m_window).isNull())
+                            place(frameMarginsOf(m_window));
+                    });
+            }
             break;
         case QEvent::WindowStateChange:
             if (stateOf(m_window) == TWindowState::Normal && m_window->isVisible())

@@ -61,6 +61,10 @@ TfrmMain::TfrmMain()
     createMenu();
     createClock();
     FormCreate();
+    // The least size is fixed as built. The clock's text and the size grip, which a maximized window
+    // hides, would change it after the first frame, and a Wayland compositor takes the change,
+    // committed before that frame is drawn, for a broken first frame.
+    setMinimumSize(minimumSizeHint());
 }
 
 TfrmMain::~TfrmMain() = default;

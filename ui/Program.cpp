@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -69,6 +71,14 @@ void useConfigFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir().mkpath(folder);
     SetProfileFolder(QFile::encodeName(folder).toStdString());
+}
+
+void leaveStartsToAutostart()
+{
+    // Qt sends the hint after either request, whichever the session manager makes.
+    const auto never = [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); };
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, never);
+    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp, never);
 }
 
 void createWindows()

@@ -11,6 +11,9 @@
 void enterDataFolder();
 // Makes sure the configuration folder exists and points the profile file there.
 void useConfigFolder();
+// Asks the desktop's session manager never to start the program again with a saved session: the
+// autostart entry, which the user switches in the options, is what starts it at log-on.
+void leaveStartsToAutostart();
 // Creates the main window, hidden; throws when it cannot be made. The other windows are its own,
 // made when first needed (TfrmMain::aboutBox(), calendarWindow(), optionsDialog(), textEditor()).
 void createWindows();

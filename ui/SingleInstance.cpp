@@ -1,5 +1,7 @@
 #include "ui/SingleInstance.h"
 
+#include "core/XDisplay.h"
+
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -30,7 +32,9 @@ QString SingleInstance::serviceName(const QString& display)
 QString SingleInstance::sessionDisplay()
 {
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    return wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : wayland;
+    if (!wayland.isEmpty())
+        return wayland;
+    return QString::fromLocal8Bit(CanonicalXDisplay(qgetenv("DISPLAY").toStdString()));
 }
 
 SingleInstance::SingleInstance(QDBusConnection bus, QString serviceName)

@@ -20,7 +20,8 @@ public:
     // (":0" gives org.quillday.quillday97.display_0). systemd's user bus serves all of a user's
     // sessions at once, so the bus alone would not keep two logins apart; their displays do.
     static QString serviceName(const QString& display);
-    // The display of this session: $WAYLAND_DISPLAY, else $DISPLAY; none offscreen.
+    // The display of this session: $WAYLAND_DISPLAY (the compositor's socket), else $DISPLAY as one
+    // name per X server (":0.0" and "unix:0" are ":0"); none offscreen.
     static QString sessionDisplay();
 
     enum class Start {

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     enterDataFolder();
     useConfigFolder();
     endOnSignals();
+    leaveStartsToAutostart();
     try {
         createWindows();
     } catch (const std::exception& error) {

@@ -10,18 +10,22 @@ the window manager's keys and wmctrl; each checking the windows' outer bounds (x
 _NET_FRAME_EXTENTS) and the profile saved on exit.
 
 x11-managers: a few of those rows (the size grip, wmctrl's place and maximize) under each of the
-window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 and xfwm4 on Xvfb.
+window managers of GNOME, KDE and Xfce that is installed: mutter --x11, kwin_x11 (with its Breeze
+decoration, without which it frames nothing) and xfwm4 on Xvfb, each checked to draw a frame.
 
 wayland: the program on a headless Wayland compositor (weston), which neither places a program's
 windows nor tells it where they are. A screenshot shows the window and its size; the Exit
 command, given through the accessibility bus since the compositor has no keyboard, saves the
-profile, whose position must stay as it was.
+profile, whose position must stay as it was. Then, where it is installed, on headless mutter
+(GNOME's compositor), where the window must show without a warning from mutter about its first
+frame, and keep its size.
 
 Exits 77 (skipped) when the packages it needs are missing. --shots keeps the screenshots of each
 check in FOLDER.
 """
 
 import configparser
+import glob
 import importlib.util
 import os
 import re
@@ -215,12 +219,18 @@ MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace"],
     "kwin_x11": ["kwin_x11", "--replace"],
 }
-MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11"}
+MANAGER_PACKAGES = {"xfwm4": "xfwm4", "mutter": "mutter", "kwin_x11": "kwin-x11 kwin-style-breeze"}
+# kwin draws its frames through a decoration plugin, Breeze by default; without it no frame at all.
+KWIN_DECORATION = "/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"
+
+
+def manager_installed(manager):
+    return shutil.which(manager) and (manager != "kwin_x11" or glob.glob(KWIN_DECORATION))
 
 
 class Desktop:
-    """Xvfb with a window manager (openbox unless another is named), on a display number of the
-    server's own choosing."""
+    """Xvfb with a window manager (openbox unless another is named; None for none, where a session
+    manager starts its own), on a display number of the server's own choosing."""
 
     def __init__(self, root, frameless=False, manager="openbox"):
         read_end, write_end = os.pipe()
@@ -236,6 +246,8 @@ class Desktop:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         self.bus = None
+        if manager is None:
+            return
         command, env = ["openbox"], self.env()
         if manager != "openbox":
             home = os.path.join(root, f"{manager}-{number}")
@@ -490,6 +502,14 @@ def main_without_frame(s):
         raise Failure(f"the main window has the frame extents {extents.strip()}, expected none")
 
 
+def main_framed(s):
+    """The window manager really frames the window: a title bar at least (kwin without its
+    decoration plugin frames nothing)."""
+    left, right, top, bottom = s.extents(s.main)
+    if top <= 0:
+        raise Failure(f"the main window has the frame extents {(left, right, top, bottom)}, expected a title bar")
+
+
 def main_maximized(s):
     s.expect_maximized(s.main, "the main window")
 
@@ -620,7 +640,8 @@ def close_calendar_by_wmctrl(s):
 # window manager itself, and the normal bounds across a maximize.
 MANAGER_ROWS = [
     Row("main window normal, calendar opened", normal(*MAIN), normal(*CALENDAR),
-        [main_at(*MAIN), calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN), normal(*CALENDAR)),
+        [main_at(*MAIN), main_framed, calendar_opens_at(*CALENDAR), close_calendar_by_wmctrl], normal(*MAIN),
+        normal(*CALENDAR)),
     Row("main window resized by its size grip", normal(*MAIN), normal(*CALENDAR),
         [main_at(*MAIN), resize_main_by_grip(40, 30), main_at(300, 200, 680, 290)], normal(300, 200, 680, 290),
         normal(*CALENDAR)),
@@ -651,10 +672,10 @@ def run_x11(program, root, shots):
 def run_x11_managers(program, root, shots):
     """The manager rows under each of GNOME's, KDE's and Xfce's window managers that is installed."""
     failures = []
-    absent = [package for manager, package in MANAGER_PACKAGES.items() if not shutil.which(manager)]
+    absent = [package for manager, package in MANAGER_PACKAGES.items() if not manager_installed(manager)]
     if absent:
         print(f"skipped: the window managers of the Debian packages {' '.join(absent)}, not installed")
-    for manager in (m for m in MANAGERS if shutil.which(m)):
+    for manager in (m for m in MANAGERS if manager_installed(m)):
         print(f"under {manager}:")
         desktop = Desktop(root, manager=manager)
         try:
@@ -723,10 +744,10 @@ def program_on_bus(name="quillday97"):
 
 
 class Compositor:
-    """Headless weston on a plain background without a panel, and a session bus for the
-    accessibility bus that the programs and this script share."""
+    """Headless weston on a plain background without a panel, on the session bus whose
+    accessibility bus the programs and this script share."""
 
-    def __init__(self, root):
+    def __init__(self, root, bus):
         self.runtime = os.path.join(root, "weston-runtime")
         os.makedirs(self.runtime, mode=0o700)
         config = os.path.join(root, "weston.ini")
@@ -743,14 +764,12 @@ class Compositor:
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
-        self.bus = None
+        self.bus_address = bus.address
         try:
             wait_for("weston to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)))
-            self.bus = SessionBus(env)
         except Failure:
             self.close()
             raise
-        self.bus_address = self.bus.address
 
     def env(self, **extra):
         return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, **extra}
@@ -764,8 +783,6 @@ class Compositor:
         return next(os.path.join(folder, n) for n in os.listdir(folder) if n.startswith("wayland-screenshot"))
 
     def close(self):
-        if self.bus:
-            self.bus.close()
         stop(self.weston)
 
 
@@ -847,12 +864,89 @@ WAYLAND_ROWS = [
 ]
 
 
+class MutterCompositor:
+    """GNOME's compositor, headless on a virtual monitor. What it says goes to a file, where a
+    warning about the program's surfaces shows."""
+
+    WARNING = "Invalid window geometry"
+
+    def __init__(self, root, bus):
+        self.runtime = os.path.join(root, "mutter-runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.socket = "quillday-mutter"
+        self.output = os.path.join(root, "mutter.txt")
+        self.bus_address = bus.address
+        with open(self.output, "wb") as output:
+            self.mutter = subprocess.Popen(
+                ["mutter", "--wayland", "--headless", "--no-x11", f"--wayland-display={self.socket}",
+                 f"--virtual-monitor={WAYLAND_SCREEN[0]}x{WAYLAND_SCREEN[1]}"],
+                env=base_environment(XDG_RUNTIME_DIR=self.runtime, HOME=root, DBUS_SESSION_BUS_ADDRESS=bus.address),
+                stdout=output, stderr=subprocess.STDOUT)
+        try:
+            wait_for("mutter to listen", lambda: os.path.exists(os.path.join(self.runtime, self.socket)), timeout=30)
+        except Failure:
+            self.close()
+            raise
+
+    def env(self, **extra):
+        # The program's side of the protocol, in its output: the sizes it gives its window.
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, "WAYLAND_DEBUG": "client", **extra}
+
+    def warnings(self):
+        with open(self.output, errors="replace") as f:
+            return [line for line in f if self.WARNING in line]
+
+    def close(self):
+        stop(self.mutter)
+
+
+def shown_without_warning(s):
+    """The window is up in one size from its first frame on, and mutter took that frame as it came:
+    a surface whose size does not fit its window geometry draws a warning."""
+    from gi.repository import Atspi
+
+    frame = wait_for("the main window on the accessibility bus",
+                     lambda: accessible(program_on_bus(), "frame", "Quillday97"))
+    wait_for("the main window to show", lambda: frame.clear_cache() or frame.get_state_set().contains(
+        Atspi.StateType.SHOWING))
+    time.sleep(1)
+    if s.compositor.warnings():
+        raise Failure(f"mutter says: {''.join(s.compositor.warnings()).strip()}")
+    with open(s.program.output, errors="replace") as f:
+        sizes = list(dict.fromkeys(re.findall(r"set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", f.read())))
+    if len(sizes) != 1:
+        raise Failure(f"the window came in the sizes {sizes}, expected its first to be its last")
+
+
+MUTTER_ROWS = [
+    Row("normal on mutter", normal(*MAIN), normal(*CALENDAR), [shown_without_warning], normal(*MAIN),
+        normal(*CALENDAR)),
+    Row("maximized on mutter", maximized(*MAIN), normal(*CALENDAR), [shown_without_warning], maximized(*MAIN),
+        normal(*CALENDAR)),
+]
+
+
 def run_wayland(program, root, shots):
-    compositor = Compositor(root)
+    """The rows on weston, then on mutter when it is installed, with one session bus: the
+    accessibility library of this script reads the bus's address once."""
+    runtime = os.path.join(root, "bus-runtime")
+    os.makedirs(runtime, mode=0o700)
+    bus = SessionBus(base_environment(XDG_RUNTIME_DIR=runtime, HOME=root))
+    failures = []
     try:
-        return run_rows(WAYLAND_ROWS, lambda row, folders: WaylandSession(compositor, program, folders, shots), root)
+        for make, rows in ((Compositor, WAYLAND_ROWS), (MutterCompositor, MUTTER_ROWS)):
+            if make is MutterCompositor and not shutil.which("mutter"):
+                print("skipped: mutter on Wayland, the Debian package mutter is not installed")
+                continue
+            compositor = make(root, bus)
+            try:
+                failures += run_rows(rows, lambda row, folders: WaylandSession(compositor, program, folders, shots),
+                                     root)
+            finally:
+                compositor.close()
     finally:
-        compositor.close()
+        bus.close()
+    return failures
 
 
 def main(argv):
@@ -868,7 +962,7 @@ def main(argv):
         absent = wayland_missing()
     else:
         absent = [package for command, package in X11_PACKAGES.items() if not shutil.which(command)]
-    if mode == "x11-managers" and not any(shutil.which(manager) for manager in MANAGERS):
+    if mode == "x11-managers" and not any(manager_installed(manager) for manager in MANAGERS):
         absent += MANAGER_PACKAGES.values()
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(sorted(set(absent)))}")

@@ -127,4 +127,47 @@ TEST_F(SessionEnd, AsksForUnsavedTextOnlyAndStopsTheLogOffOnlyWhenTheTextWouldBe
         editor.RichEdit1->document()->setModified(false);
     }
 }
+
+struct OpenEditorCase {
+    const char* name;
+    ConfirmAnswer answer;
+    bool logOffGoesOn;
+    const char* verse;
+};
+
+// The editor open at the log-off, as the user left it. Once the user has answered, the session's
+// end ("die": Qt closes every window that is open) asks nothing more and closes what is left.
+TEST_F(SessionEnd, TheAnswerAtTheLogOffIsTheOnlyQuestionEvenWithTheEditorOpen)
+{
+    const QString question = QStringLiteral("Save changes to Verse.txt?");
+    const std::array<OpenEditorCase, 3> cases{{
+        {"Yes", ConfirmAnswer::Yes, true, "xverse\r\n"},
+        {"No", ConfirmAnswer::No, true, "verse\r\n"},
+        {"Cancel", ConfirmAnswer::Cancel, false, "verse\r\n"},
+    }};
+    for (const OpenEditorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write(QStringLiteral("Verse.txt"), "verse\r\n");
+        editor.show();
+        type(QStringLiteral("x"));
+        log.clear();
+        fake.confirmAnswers = {c.answer};
+        endSession();
+        QStringList expected{question, QStringLiteral("release")};
+        if (!c.logOffGoesOn)
+            expected << QStringLiteral("cancel");
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(editor.isVisible(), !c.logOffGoesOn) << "the window stays open only while the log-off is stopped";
+        if (c.logOffGoesOn) {
+            QEvent die(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &die);
+            EXPECT_EQ(log, expected) << "the session's end asked again";
+            EXPECT_FALSE(editor.isVisible());
+        }
+        EXPECT_EQ(own.read(QStringLiteral("Verse.txt")), c.verse);
+        editor.hide();
+        editor.RichEdit1->document()->setModified(false);
+    }
+}
 }

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -236,7 +237,8 @@ TEST_F(SessionBus, TwoSessionsNeverHandOverToEachOther)
     EXPECT_EQ(inB->state(), QProcess::Running);
 }
 
-// One user bus may serve several sessions, each on a display of its own.
+// One user bus may serve several sessions, each on a display of its own: an X server, however the
+// session manager, the autostart and the user write its name.
 TEST_F(SessionBus, TwoDisplaysOnOneBusStayApart)
 {
     const auto bus = startBus();
@@ -251,10 +253,25 @@ TEST_F(SessionBus, TwoDisplaysOnOneBusStayApart)
 
     QProcess* other = start({}, on99);
     EXPECT_TRUE(owns(connection, other, QStringLiteral(":99")));
-    const ProgramRun again = runProgram({}, on98, patienceMs);
-    EXPECT_EQ(again.status, 0) << "a second start on :98 hands over to the first";
+    // A saved session is restored with -session: one more start like any other.
+    const QStringList restored{QStringLiteral("-session"), QStringLiteral("1quillday_1")};
+    for (const auto& [written, arguments] : {std::pair{":98", QStringList()}, {":98.0", QStringList()},
+                                             {"unix:98", QStringList()}, {"unix:98.1", QStringList()},
+                                             {"unix/:98", QStringList()}, {":98", restored}}) {
+        QProcessEnvironment again98 = on98;
+        again98.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(written));
+        const ProgramRun again = runProgram(arguments, again98, patienceMs);
+        EXPECT_TRUE(again.ended) << written;
+        EXPECT_EQ(again.status, 0) << "a second start on " << written << " hands over to the first: "
+                                   << again.err.toStdString();
+    }
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(other->state(), QProcess::Running);
+    // Over TCP the name may lead to another machine's server: a session of its own.
+    QProcessEnvironment overTcp = on98;
+    overTcp.insert(QStringLiteral("DISPLAY"), QStringLiteral("localhost:98.0"));
+    EXPECT_TRUE(owns(connection, start({}, overTcp), QStringLiteral("localhost:98")));
+    EXPECT_EQ(owner(connection, QStringLiteral(":98")), uint(first->processId()));
 }
 
 // A copy that starts shows it by seeding its data folder.
