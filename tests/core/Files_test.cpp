@@ -238,7 +238,7 @@ TEST(RenameNoReplace, MovesTheFile)
 {
     TempFolder folder;
     folder.write("Verse.tmp", "new");
-    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.listing(), "Verse.bak\n");
     EXPECT_EQ(folder.read("Verse.bak"), "new");
 }
@@ -248,7 +248,7 @@ TEST(RenameNoReplace, NeverReplaces)
     TempFolder folder;
     folder.write("Verse.tmp", "new");
     folder.write("Verse.bak", "old");
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.read("Verse.tmp"), "new");
     EXPECT_EQ(folder.read("Verse.bak"), "old");
 }
@@ -256,7 +256,7 @@ TEST(RenameNoReplace, NeverReplaces)
 TEST(RenameNoReplace, OfAMissingFileFails)
 {
     TempFolder folder;
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.listing(), "");
 }
 }

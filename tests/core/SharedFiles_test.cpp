@@ -89,7 +89,7 @@ TEST_F(SharedComputer, ALinkPlantedInAStickyFolderRedirectsNoWrite)
         return WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"), OwnFile::Replace)
                || WriteOwnFile(path("shared/Verse.unsaved.txt"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"),
                                OwnFile::New)
-               || RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"));
+               || RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"));
     });
     ASSERT_TRUE(wrote.has_value());
     EXPECT_FALSE(*wrote);
@@ -108,7 +108,7 @@ TEST_F(SharedComputer, ALinkPlantedInAStickyFolderRedirectsNoWrite)
     ASSERT_EQ(::unlink(path("shared/Verse.tmp").c_str()), 0);
     EXPECT_EQ(asUser(owner, [this] {
         return WriteOwnFile(path("shared/Verse.tmp"), bytesOf("verse\r\n"), path("shared/Verse.txt"), OwnFile::Replace)
-               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"));
+               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"));
     }), true);
     FolderState expected = before;
     expected["shared/Verse.tmp"] = fileState(path("shared/Verse.tmp"));
@@ -159,7 +159,7 @@ TEST_F(SharedComputer, ACopyIsNeverReadableByMoreUsersThanItsFile)
         // A umask that would give everyone everything: the copy takes the file's bits, not the mask's.
         ASSERT_EQ(asUser(owner, [&] {
             return WriteOwnFile(folder + "/Verse.tmp", bytesOf("verse\r\n"), folder + "/Verse.txt", OwnFile::Replace)
-                   && RenameNoReplace(folder + "/Verse.tmp", folder + "/Verse.bak");
+                   && RenameNoReplace(folder + "/Verse.tmp", folder + "/Verse.bak", folder + "/Verse.txt");
         }, 0), true);
         const FileState backup = fileState(folder + "/Verse.bak");
         EXPECT_EQ(backup.bytes, "verse\r\n");

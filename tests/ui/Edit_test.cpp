@@ -211,8 +211,10 @@ TEST_F(Editor, OpenLoadsTheChosenFileUnderItsBareName)
     folder.write("other/Poem.txt", "poem\r\n");
     editor.show();
     type("x");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     fake.fileAnswers = {folder.file("other/Poem.txt")};
     trigger("Open1");
+    EXPECT_EQ(fake.confirmations, QStringList{"Save changes to Verse.txt?"});
     EXPECT_EQ(fake.initialFileNames, QStringList{"Verse.txt"});
     EXPECT_EQ(text(), "poem\n");
     EXPECT_FALSE(modified());
@@ -230,6 +232,7 @@ TEST_F(Editor, OpenOfAMissingFileChangesNothing)
     editor.show();
     type("x");
     const QString missing = folder.file("Missing.txt");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     fake.fileAnswers = {missing};
     trigger("Open1");
     EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + missing + "."});
@@ -254,6 +257,7 @@ TEST_F(Editor, OpenAndShowingOfWhatIsNotAFileReportItAndChangeNothing)
         AppSettings.VerseName = "Verse.txt";
         editor.show();
         type("x");
+        fake.confirmAnswers = {ConfirmAnswer::No};
         fake.fileAnswers = {name};
         trigger("Open1");
         EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name + "."});
@@ -284,6 +288,7 @@ TEST_F(Editor, CancelledOpenSnapshotsTheTextAsItStands)
     editor.show();
     type("x");
     editor.setWindowTitle("elsewhere");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     trigger("Open1");
     EXPECT_EQ(text(), "xverse\n");
     EXPECT_TRUE(modified());
@@ -551,6 +556,7 @@ TEST_F(Editor, EmptyCurFileSavesNothingButStillMovesTheSnapshot)
     type("x");
     trigger("Save1");
     EXPECT_TRUE(modified());
+    fake.confirmAnswers = {ConfirmAnswer::No};
     trigger("Open1");
     expectFile(".tmp", "xRichEdit1");
     trigger("Save1");
@@ -558,7 +564,7 @@ TEST_F(Editor, EmptyCurFileSavesNothingButStillMovesTheSnapshot)
     expectFile(".bak", "xRichEdit1");
     fake.confirmAnswers = {ConfirmAnswer::Yes};
     editor.close();
-    EXPECT_EQ(fake.confirmations, QStringList{"Save changes to ?"});
+    EXPECT_EQ(fake.confirmations, (QStringList{"Save changes to ?", "Save changes to ?"}));
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{".bak"});
