@@ -496,16 +496,16 @@ bool readAt(int fd, char* into, std::size_t size, off_t at)
     return true;
 }
 
-bool writeAt(int fd, const char* bytes, std::size_t size, off_t at)
+// Writes bytes from the offset at, which moves past each byte written; false at the first failure.
+bool writeAt(int fd, std::string_view bytes, off_t& at)
 {
-    while (size > 0) {
-        const ssize_t put = ::pwrite(fd, bytes, size, at);
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
             return false;
-        bytes += put;
-        size -= std::size_t(put);
+        bytes.remove_prefix(std::size_t(put));
         at += put;
     }
     return true;
@@ -517,11 +517,18 @@ bool copyBytes(int from, int to, off_t size)
     std::vector<char> block(std::size_t(1) << 20);
     for (off_t at = 0; at < size;) {
         const auto piece = std::size_t(std::min<off_t>(size - at, off_t(block.size())));
-        if (!readAt(from, block.data(), piece, at) || !writeAt(to, block.data(), piece, at))
+        if (!readAt(from, block.data(), piece, at) || !writeAt(to, {block.data(), piece}, at))
             return false;
-        at += off_t(piece);
     }
     return true;
+}
+
+// Cuts or stretches the file to size, where it is not that long already (btrfs cannot even cut a
+// file to its own length on a full disk).
+bool cutTo(int fd, off_t size)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_size == size || ::ftruncate(fd, size) == 0);
 }
 
 // The old bytes of a file written in place, whole on the disk before the first of them changes:
@@ -564,11 +571,10 @@ public:
         std::vector<char> block(std::size_t(1) << 20);
         for (off_t at = 0; at < end;) {
             const auto piece = std::size_t(std::min<off_t>(end - at, off_t(block.size())));
-            if (!readAt(m_fd, block.data(), piece, at) || !writeAt(file, block.data(), piece, at))
+            if (!readAt(m_fd, block.data(), piece, at) || !writeAt(file, {block.data(), piece}, at))
                 return false;
-            at += off_t(piece);
         }
-        return ::ftruncate(file, m_size) == 0 && ::fsync(file) == 0;
+        return cutTo(file, m_size) && ::fsync(file) == 0;
     }
     void drop()
     {
@@ -602,13 +608,15 @@ bool copiesOnWrite(int fd)
 
 // Whether the new size can be had before anything changes: reserved where the filesystem reserves
 // it, otherwise seen free, so that a full disk usually fails here.
-bool reserve(int fd, off_t oldSize, off_t size)
+bool reserve(int fd, const struct stat& old, off_t size)
 {
     if (copiesOnWrite(fd))
         return roomFor(fd, size);
-    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+    // The blocks the file holds take the new bytes where they lie (xfs refuses to reserve them again
+    // on a full disk).
+    if (size == 0 || size <= off_t(old.st_blocks) * 512 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
         return true;
-    return errno == EOPNOTSUPP && roomFor(fd, size - oldSize);
+    return errno == EOPNOTSUPP && roomFor(fd, size - old.st_size);
 }
 
 // The old file itself takes the new bytes, so its identity stays whatever it is. Its old bytes
@@ -626,24 +634,18 @@ void writeInPlace(const std::string& target, int file, const struct stat& old,
     const auto size = off_t(all.size());
     Descriptor fd(::open(procName(file).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat now {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || !sameFile(now, old) || !reserve(fd.get(), now.st_size, size))
+    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || !sameFile(now, old) || !reserve(fd.get(), now, size))
         return;
     const off_t oldSize = now.st_size;
     OldBytes copy(fd.get(), target, oldSize);
     if (!copy.made())
         return;
-    // In pieces, so that a failure puts back only what may have changed (on a copy-on-write disk
-    // each byte put back takes room again).
+    // A failure puts back only what was written (on a copy-on-write disk each byte put back takes
+    // room again), and all of it once the cut was tried.
     off_t written = 0;
-    bool ok = true;
-    while (ok && written < size) {
-        const off_t piece = std::min<off_t>(size - written, 1 << 20);
-        ok = writeAt(fd.get(), all.data() + written, std::size_t(piece), written);
-        written += piece;
-    }
-    ok = ok && ::fsync(fd.get()) == 0;
+    bool ok = writeAt(fd.get(), all, written) && ::fsync(fd.get()) == 0;
     const bool cutTried = ok;
-    ok = ok && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &now) == 0;
+    ok = ok && cutTo(fd.get(), size) && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &now) == 0;
     if (!ok) {
         if (!copy.putBack(fd.get(), cutTried ? oldSize : written)) {
             done.keptCopy = copy.name();
