@@ -5,6 +5,7 @@
 #include "tests/common/Accounts.h"
 #include "tests/common/FileState.h"
 #include "tests/common/SmallDisk.h"
+#include "tests/common/Sysctl.h"
 
 #include <gtest/gtest.h>
 
@@ -278,5 +279,132 @@ TEST_F(SharedComputer, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace)
               true);
     expected["Verse.txt"].bytes = "new verse\r\n";
     EXPECT_EQ(folderState(path("theirs")), expected);
+}
+
+// Another user swaps the shared file they own for a link to the user's own file while the user
+// edits it. With the kernel's protection on, the user's save cannot follow that link; with it off,
+// the name is seen to lead to the user's file, which is what the editor asks about.
+TEST_F(SharedComputer, ALinkSwappedInForTheEditedFileIsFollowedOnlyAsTheKernelAllows)
+{
+    for (const char* protection : {"1", "0"}) {
+        SCOPED_TRACE(std::string("fs.protected_symlinks=") + protection);
+        Sysctl symlinks("fs/protected_symlinks");
+        ASSERT_TRUE(symlinks.set(protection));
+        std::filesystem::remove_all(path("home"));
+        std::filesystem::remove_all(path("shared"));
+        makeFolder(path("home"), owner.uid, owner.gid, 0755);
+        makeFile(path("home/.bashrc"), "echo mine\n", owner.uid, owner.gid, 0644);
+        makeFolder(path("shared"), 0, 0, 01777);
+        makeFile(path("shared/Shared.txt"), "theirs\r\n", other.uid, other.gid, 0666);
+        std::optional<FileStamp> opened;
+        ASSERT_EQ(asUser(owner, [&] { return LookUpName(path("shared/Shared.txt")).stamp.has_value(); }), true);
+        opened = LookUpName(path("shared/Shared.txt")).stamp;
+        ASSERT_TRUE(asUser(other, [this] {
+            return ::rename(path("shared/Shared.txt").c_str(), path("shared/Moved.txt").c_str()) == 0
+                   && ::symlink(path("home/.bashrc").c_str(), path("shared/Shared.txt").c_str()) == 0;
+        }).value_or(false));
+        // The folder's state file by file: a walk through it would follow the link itself.
+        const auto state = [this] {
+            FolderState files;
+            for (const char* name : {"home", "home/.bashrc", "shared", "shared/Shared.txt", "shared/Moved.txt"})
+                files[name] = fileState(path(name));
+            return files;
+        };
+        const FolderState before = state();
+        const bool on = std::string(protection) == "1";
+        EXPECT_EQ(asUser(owner, [&] {
+            const NameTarget now = LookUpName(path("shared/Shared.txt"));
+            if (on)
+                return now.error == EACCES && !now.stamp && !ReplaceFile(path("shared/Shared.txt"), "rm -rf ~\n");
+            return now.error == 0 && now.path == path("home/.bashrc") && now.stamp && now.stamp->inode != opened->inode;
+        }), true);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("shared")), {}), 2);
+    }
+}
+
+// With the kernel's protection of hard links off, another user links a private file of the
+// user's to the names the program makes beside a shared file: none of them is read back, written
+// through, moved or removed. With the protection on the link cannot be made at all.
+TEST_F(SharedComputer, AHardLinkAtTheProgramsOwnNamesIsNeverReadWrittenOrMoved)
+{
+    makeFolder(path("home"), owner.uid, owner.gid, 0700);
+    makeFile(path("home/secret.txt"), "my secret\n", owner.uid, owner.gid, 0600);
+    makeFolder(path("shared"), 0, 0, 01777);
+    makeFile(path("shared/Verse.txt"), "verse\r\n", owner.uid, owner.gid, 0644);
+    ASSERT_EQ(::chmod(path("home").c_str(), 0711), 0);   // others may pass, not list
+    Sysctl hardlinks("fs/protected_hardlinks");
+    ASSERT_TRUE(hardlinks.set("1"));
+    const auto plant = [this] {
+        for (const char* name : {"shared/Verse.unsaved.txt", "shared/Verse.tmp"})
+            if (::link(path("home/secret.txt").c_str(), path(name).c_str()) != 0)
+                return false;
+        return true;
+    };
+    EXPECT_EQ(asUser(other, plant), false) << "the kernel lets another user link a private file";
+    ASSERT_TRUE(hardlinks.set("0"));
+    std::filesystem::remove(path("shared/Verse.unsaved.txt"));
+    ASSERT_EQ(asUser(other, plant), true);
+    const FolderState before = folderState(disk.path());
+    EXPECT_EQ(asUser(owner, [this] {
+        return ReadOwnFile(path("shared/Verse.unsaved.txt")).status == WholeFile::Status::Missing
+               && !WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"), OwnFile::Replace)
+               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"))
+               && !RemoveOwnFile(path("shared/Verse.unsaved.txt"));
+    }), true);
+    EXPECT_EQ(folderState(disk.path()), before);
+}
+
+// A folder the user may write but not read: the save by rename stands, and says so, though the
+// folder cannot be opened for its sync.
+TEST_F(SharedComputer, ASaveInAFolderTheUserMayNotListSucceeds)
+{
+    makeFolder(path("drop"), owner.uid, owner.gid, 0733);
+    makeFile(path("drop/Verse.txt"), "old verse\r\n", owner.uid, owner.gid, 0644);
+    ASSERT_EQ(::chmod(path("drop").c_str(), 0333), 0);
+    FolderState expected = folderState(path("drop"));
+    EXPECT_EQ(asUser(owner, [this] { return ReplaceFile(path("drop/Verse.txt"), "new verse\r\n").way == SaveWay::Renamed; }),
+              true);
+    const FolderState after = folderState(path("drop"));
+    expected["Verse.txt"].bytes = "new verse\r\n";
+    expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+    EXPECT_EQ(after, expected);
+}
+
+// A backup takes the permissions its file has when it is made, not those it had when the
+// snapshot was: a file narrowed in between has a backup as narrow.
+TEST_F(SharedComputer, ABackupTakesThePermissionsTheFileHasAtTheSave)
+{
+    makeFolder(path("own"), owner.uid, owner.gid, 0755);
+    makeFile(path("own/Verse.txt"), "verse\r\n", owner.uid, group, 0664);
+    EXPECT_EQ(asUser(owner, [this] {
+        return WriteOwnFile(path("own/Verse.tmp"), bytesOf("verse\r\n"), path("own/Verse.txt"), OwnFile::Replace)
+               && ::chmod(path("own/Verse.txt").c_str(), 0600) == 0
+               && RenameNoReplace(path("own/Verse.tmp"), path("own/Verse.bak"), path("own/Verse.txt"));
+    }), true);
+    const FileState backup = fileState(path("own/Verse.bak"));
+    EXPECT_EQ(backup.mode, 0600u);
+    EXPECT_EQ(backup.group, group);
+    EXPECT_EQ(backup.bytes, "verse\r\n");
+}
+
+// File flags that a new file would not have (no dump, no access time) stay with the file saved by
+// rename, on ext4, which keeps them.
+TEST(SavedFlags, AreKeptByASaveByRename)
+{
+    SmallDisk disk("ext4", SmallDisk::smallestOf("ext4"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    disk.write("Verse.txt", "old verse\r\n");
+    shell("chattr +d +A " + disk.file("Verse.txt"));
+    const std::string flags = output("lsattr " + disk.file("Verse.txt"));
+    ASSERT_NE(flags.find('d'), std::string::npos) << flags;
+    FolderState expected = folderState(disk.path());
+    EXPECT_EQ(ReplaceFile(disk.file("Verse.txt"), "new verse\r\n").way, SaveWay::Renamed);
+    const FolderState after = folderState(disk.path());
+    expected["Verse.txt"].bytes = "new verse\r\n";
+    expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(output("lsattr " + disk.file("Verse.txt")), flags);
 }
 }
