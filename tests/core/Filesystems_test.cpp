@@ -4,6 +4,8 @@
 #include "core/Files.h"
 
 #include "tests/common/FileState.h"
+#include "tests/common/Killed.h"
+#include "tests/common/LongText.h"
 #include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
 
@@ -11,24 +13,14 @@
 
 #include <array>
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr std::array<const char*, 4> kinds{"ext2", "ext4", "xfs", "btrfs"};
-
-std::string textOf(std::size_t size, char fill)
-{
-    std::string text;
-    while (text.size() < size)
-        text += std::string(70, fill) + "\r\n";
-    text.resize(size);
-    return text;
-}
 
 // The copies of old bytes that in-place saves of Verse.txt left in /var/tmp.
 std::vector<std::string> copiesInVarTmp()
@@ -122,13 +114,8 @@ TEST(InPlaceSave, KilledMidwayLeavesTheOldTextOrTheNewOneWholeInAFileBesideIt)
         for (int round = 0; round < 40 && killedMidway < 3; ++round) {
             disk.write("Verse.txt", old);
             ASSERT_EQ(::link(disk.file("Verse.txt").c_str(), disk.file("Linked.txt").c_str()), 0);
-            const pid_t child = ::fork();
-            if (child == 0)
-                ::_exit(ReplaceFile(disk.file("Verse.txt"), text) ? 0 : 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
+            const bool killed = killedDuring([&] { return bool(ReplaceFile(disk.file("Verse.txt"), text)); },
+                                             std::chrono::milliseconds(5 * round));
             const std::string after = disk.read("Verse.txt");
             ASSERT_EQ(disk.read("Linked.txt"), after);
             std::vector<std::string> copies;
@@ -144,7 +131,7 @@ TEST(InPlaceSave, KilledMidwayLeavesTheOldTextOrTheNewOneWholeInAFileBesideIt)
             } else if (!copies.empty()) {
                 EXPECT_TRUE(old.starts_with(copies[0])) << "round " << round;
             }
-            killedBefore += WIFSIGNALED(status) && after == old;
+            killedBefore += killed && after == old;
             for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
                 std::filesystem::remove(entry.path());
         }
