@@ -567,14 +567,7 @@ public:
     // The old bytes back in file, up to upTo and from there to their end; false when they cannot be.
     bool putBack(int file, off_t upTo) const
     {
-        const off_t end = std::min(upTo, m_size);
-        std::vector<char> block(std::size_t(1) << 20);
-        for (off_t at = 0; at < end;) {
-            const auto piece = std::size_t(std::min<off_t>(end - at, off_t(block.size())));
-            if (!readAt(m_fd, block.data(), piece, at) || !writeAt(file, {block.data(), piece}, at))
-                return false;
-        }
-        return cutTo(file, m_size) && ::fsync(file) == 0;
+        return copyBytes(m_fd, file, std::min(upTo, m_size)) && cutTo(file, m_size) && ::fsync(file) == 0;
     }
     void drop()
     {
@@ -612,9 +605,9 @@ bool reserve(int fd, const struct stat& old, off_t size)
 {
     if (copiesOnWrite(fd))
         return roomFor(fd, size);
-    // The blocks the file holds take the new bytes where they lie (xfs refuses to reserve them again
-    // on a full disk).
-    if (size == 0 || size <= off_t(old.st_blocks) * 512 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+    // The blocks of the old bytes take the new ones where they lie (xfs refuses to reserve them
+    // again on a full disk).
+    if (size <= old.st_size || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
         return true;
     return errno == EOPNOTSUPP && roomFor(fd, size - old.st_size);
 }
@@ -647,11 +640,10 @@ void writeInPlace(const std::string& target, int file, const struct stat& old,
     const bool cutTried = ok;
     ok = ok && cutTo(fd.get(), size) && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &now) == 0;
     if (!ok) {
-        if (!copy.putBack(fd.get(), cutTried ? oldSize : written)) {
+        if (copy.putBack(fd.get(), cutTried ? oldSize : written))
+            copy.drop();
+        else
             done.keptCopy = copy.name();
-            return;
-        }
-        copy.drop();
         return;
     }
     copy.drop();

@@ -115,8 +115,8 @@ struct Replaced {
 // it as "<name>.old-XXXXXX", or in /var/tmp where its folder takes no new file), and only then
 // overwritten; the copy goes once the new bytes are on the disk. Should a step fail the old bytes
 // are put back from the copy; where even that fails, keptCopy names it. Failed, and nothing
-// changed, when any step fails, when the file may not be written, or when the name belongs to
-// something other than a regular file. A file that does not exist is made, with the umask's mode.
+// changed, when any step fails, when the file may not be written (nor, to be written in place,
+// read), or when the name belongs to something other than a regular file. A file that does not exist is made, with the umask's mode.
 Replaced ReplaceFile(const std::string& name, std::string_view bytes);
 // The same with the bytes that writeBytes hands to the new file, piece by piece, so that a writer
 // that makes them as it goes needs no room for them all; writeBytes returns false when it fails.

@@ -382,7 +382,7 @@ void TfrmEdit::Save1Click()
 bool TfrmEdit::saveCurFile()
 {
     if (!CurFile.isEmpty()) {
-        if (const std::optional<QString> question = changedElsewhere();
+        if (const std::optional<QString> question = questionBeforeSave();
             question && dialogs().confirm(*question) != ConfirmAnswer::Yes)
             return false;
         saveToFile(CurFile);
@@ -398,7 +398,7 @@ bool TfrmEdit::saveCurFile()
 // another program changed it, or the name now leads to another file (a link put in its place,
 // which may lead to any file of the user's), or it cannot be followed at all. A file deleted
 // since is no change to keep: the save makes it anew; what is no file at all fails the save.
-std::optional<QString> TfrmEdit::changedElsewhere() const
+std::optional<QString> TfrmEdit::questionBeforeSave() const
 {
     if (!m_stamp)
         return std::nullopt;

@@ -97,7 +97,7 @@ private:
     void caretToStart();
     bool mayDropText();
     bool saveCurFile();
-    std::optional<QString> changedElsewhere() const;
+    std::optional<QString> questionBeforeSave() const;
     // A copy the program names itself, with CurFile's permissions; throws "Cannot create file <name>".
     void writeOwnCopy(const QString& name) const;
     bool writeText(ByteSink& file) const;
