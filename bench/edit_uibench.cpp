@@ -183,6 +183,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
 {
     const QString source = folder + "/source.txt";
     const QString target = folder + "/target.txt";
+    const QString linked = folder + "/linked.txt";   // with a second name: saved in place
     writeFile(source, bytes);
     std::printf("%s: %.1f MB\n", title, bytes.size() / 1048576.0);
 
@@ -231,11 +232,11 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
         // A file with a second name is written in place.
         {"the bytes put in place (ReplaceFile, second hard link)", [&] {
              const QByteArray same = readFile(source);
-             writeWithSecondLink(target, same);
+             writeWithSecondLink(linked, same);
              return timed([&] {
-                 if (ReplaceFile(target.toStdString(), std::string_view(same.constData(), std::size_t(same.size()))).way
+                 if (ReplaceFile(linked.toStdString(), std::string_view(same.constData(), std::size_t(same.size()))).way
                      != SaveWay::InPlace)
-                     qFatal("cannot write %s in place", qPrintable(target));
+                     qFatal("cannot write %s in place", qPrintable(linked));
              });
          }, {}},
         {"bare toPlainText, toUtf8, plain write", [&] {
@@ -268,10 +269,10 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
              TfrmEdit editor;
              showSized(editor);
              editor.loadFromFile(source);
-             writeWithSecondLink(target, readFile(source));
+             writeWithSecondLink(linked, readFile(source));
              QTextCursor(editor.RichEdit1->document()).insertText(QStringLiteral("x"));
-             const double seconds = timed([&] { editor.saveToFile(target); });
-             if (readFile(target + ".link") != "x" + readFile(source))
+             const double seconds = timed([&] { editor.saveToFile(linked); });
+             if (readFile(linked + ".link") != "x" + readFile(source))
                  qFatal("the save in place did not write the edited text");
              return seconds;
          }, {}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -25,6 +26,7 @@
 class SmallDisk {
 public:
     // The filesystem kinds a loop image is made with, and the smallest each takes.
+    static constexpr std::array<const char*, 4> loopKinds{"ext2", "ext4", "xfs", "btrfs"};
     static std::size_t smallestOf(const std::string& kind)
     {
         return kind == "xfs" ? 32 << 20 : kind == "btrfs" ? 16 << 20 : 8 << 20;

@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace {
-constexpr std::array<const char*, 4> kinds{"ext2", "ext4", "xfs", "btrfs"};
-
 // The copies of old bytes that in-place saves of Verse.txt left in /var/tmp.
 std::vector<std::string> copiesInVarTmp()
 {
@@ -38,7 +36,7 @@ std::vector<std::string> copiesInVarTmp()
 TEST(InPlaceSave, OnAFullDiskOfEachKindIsWholeOrNotAtAll)
 {
     const std::vector<std::string> leftBefore = copiesInVarTmp();
-    for (const char* kind : kinds) {
+    for (const char* kind : SmallDisk::loopKinds) {
         for (const std::size_t room : {std::size_t(0), std::size_t(64 << 10)}) {
             SCOPED_TRACE(std::string(kind) + ", " + std::to_string(room) + " bytes free");
             SmallDisk disk(kind, SmallDisk::smallestOf(kind));
@@ -74,7 +72,7 @@ TEST(InPlaceSave, OnAFullDiskOfEachKindIsWholeOrNotAtAll)
 TEST(InPlaceSave, AShorterTextGoesInOnAFullDiskOfEachKind)
 {
     const std::vector<std::string> leftBefore = copiesInVarTmp();
-    for (const char* kind : kinds) {
+    for (const char* kind : SmallDisk::loopKinds) {
         SCOPED_TRACE(kind);
         SmallDisk disk(kind, SmallDisk::smallestOf(kind));
         if (!disk.mounted())
@@ -102,7 +100,7 @@ TEST(InPlaceSave, AShorterTextGoesInOnAFullDiskOfEachKind)
 // of it that was being made.
 TEST(InPlaceSave, KilledMidwayLeavesTheOldTextOrTheNewOneWholeInAFileBesideIt)
 {
-    for (const char* kind : kinds) {
+    for (const char* kind : SmallDisk::loopKinds) {
         SCOPED_TRACE(kind);
         SmallDisk disk(kind, 96 << 20);
         if (!disk.mounted())

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -281,46 +282,65 @@ TEST_F(SharedComputer, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace)
     EXPECT_EQ(folderState(path("theirs")), expected);
 }
 
+// The fixture's tmpfs and a loop image of each kind: the kernel's protection of links is the
+// same on every filesystem, and so must be what a save does.
+void onEachDisk(SmallDisk& tmpfs, const std::function<void(const SmallDisk& disk)>& test)
+{
+    test(tmpfs);
+    for (const char* kind : SmallDisk::loopKinds) {
+        SCOPED_TRACE(kind);
+        const SmallDisk image(kind, SmallDisk::smallestOf(kind));
+        if (!image.mounted()) {
+            ADD_FAILURE() << image.why();
+            continue;
+        }
+        test(image);
+    }
+}
+
 // Another user swaps the shared file they own for a link to the user's own file while the user
 // edits it. With the kernel's protection on, the user's save cannot follow that link; with it off,
 // the name is seen to lead to the user's file, which is what the editor asks about.
 TEST_F(SharedComputer, ALinkSwappedInForTheEditedFileIsFollowedOnlyAsTheKernelAllows)
 {
-    for (const char* protection : {"1", "0"}) {
-        SCOPED_TRACE(std::string("fs.protected_symlinks=") + protection);
-        Sysctl symlinks("fs/protected_symlinks");
-        ASSERT_TRUE(symlinks.set(protection));
-        std::filesystem::remove_all(path("home"));
-        std::filesystem::remove_all(path("shared"));
-        makeFolder(path("home"), owner.uid, owner.gid, 0755);
-        makeFile(path("home/.bashrc"), "echo mine\n", owner.uid, owner.gid, 0644);
-        makeFolder(path("shared"), 0, 0, 01777);
-        makeFile(path("shared/Shared.txt"), "theirs\r\n", other.uid, other.gid, 0666);
-        std::optional<FileStamp> opened;
-        ASSERT_EQ(asUser(owner, [&] { return LookUpName(path("shared/Shared.txt")).stamp.has_value(); }), true);
-        opened = LookUpName(path("shared/Shared.txt")).stamp;
-        ASSERT_TRUE(asUser(other, [this] {
-            return ::rename(path("shared/Shared.txt").c_str(), path("shared/Moved.txt").c_str()) == 0
-                   && ::symlink(path("home/.bashrc").c_str(), path("shared/Shared.txt").c_str()) == 0;
-        }).value_or(false));
-        // The folder's state file by file: a walk through it would follow the link itself.
-        const auto state = [this] {
-            FolderState files;
-            for (const char* name : {"home", "home/.bashrc", "shared", "shared/Shared.txt", "shared/Moved.txt"})
-                files[name] = fileState(path(name));
-            return files;
-        };
-        const FolderState before = state();
-        const bool on = std::string(protection) == "1";
-        EXPECT_EQ(asUser(owner, [&] {
-            const NameTarget now = LookUpName(path("shared/Shared.txt"));
-            if (on)
-                return now.error == EACCES && !now.stamp && !ReplaceFile(path("shared/Shared.txt"), "rm -rf ~\n");
-            return now.error == 0 && now.path == path("home/.bashrc") && now.stamp && now.stamp->inode != opened->inode;
-        }), true);
-        EXPECT_EQ(state(), before);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("shared")), {}), 2);
-    }
+    onEachDisk(disk, [this](const SmallDisk& on) {
+        const auto path = [&on](const char* name) { return on.file(name); };
+        for (const char* protection : {"1", "0"}) {
+            SCOPED_TRACE(std::string("fs.protected_symlinks=") + protection);
+            Sysctl symlinks("fs/protected_symlinks");
+            ASSERT_TRUE(symlinks.set(protection));
+            std::filesystem::remove_all(path("home"));
+            std::filesystem::remove_all(path("shared"));
+            makeFolder(path("home"), owner.uid, owner.gid, 0755);
+            makeFile(path("home/.bashrc"), "echo mine\n", owner.uid, owner.gid, 0644);
+            makeFolder(path("shared"), 0, 0, 01777);
+            makeFile(path("shared/Shared.txt"), "theirs\r\n", other.uid, other.gid, 0666);
+            ASSERT_EQ(asUser(owner, [&] { return LookUpName(path("shared/Shared.txt")).stamp.has_value(); }), true);
+            const std::optional<FileStamp> opened = LookUpName(path("shared/Shared.txt")).stamp;
+            ASSERT_TRUE(asUser(other, [&] {
+                return ::rename(path("shared/Shared.txt").c_str(), path("shared/Moved.txt").c_str()) == 0
+                       && ::symlink(path("home/.bashrc").c_str(), path("shared/Shared.txt").c_str()) == 0;
+            }).value_or(false));
+            // The folder's state file by file: a walk through it would follow the link itself.
+            const auto state = [&] {
+                FolderState files;
+                for (const char* name : {"home", "home/.bashrc", "shared", "shared/Shared.txt", "shared/Moved.txt"})
+                    files[name] = fileState(path(name));
+                return files;
+            };
+            const FolderState before = state();
+            const bool protectedLinks = std::string(protection) == "1";
+            EXPECT_EQ(asUser(owner, [&] {
+                const NameTarget now = LookUpName(path("shared/Shared.txt"));
+                if (protectedLinks)
+                    return now.error == EACCES && !now.stamp && !ReplaceFile(path("shared/Shared.txt"), "rm -rf ~\n");
+                return now.error == 0 && now.path == path("home/.bashrc") && now.stamp
+                       && now.stamp->inode != opened->inode;
+            }), true);
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("shared")), {}), 2);
+        }
+    });
 }
 
 // With the kernel's protection of hard links off, another user links a private file of the
@@ -328,31 +348,34 @@ TEST_F(SharedComputer, ALinkSwappedInForTheEditedFileIsFollowedOnlyAsTheKernelAl
 // through, moved or removed. With the protection on the link cannot be made at all.
 TEST_F(SharedComputer, AHardLinkAtTheProgramsOwnNamesIsNeverReadWrittenOrMoved)
 {
-    makeFolder(path("home"), owner.uid, owner.gid, 0700);
-    makeFile(path("home/secret.txt"), "my secret\n", owner.uid, owner.gid, 0600);
-    makeFolder(path("shared"), 0, 0, 01777);
-    makeFile(path("shared/Verse.txt"), "verse\r\n", owner.uid, owner.gid, 0644);
-    ASSERT_EQ(::chmod(path("home").c_str(), 0711), 0);   // others may pass, not list
-    Sysctl hardlinks("fs/protected_hardlinks");
-    ASSERT_TRUE(hardlinks.set("1"));
-    const auto plant = [this] {
-        for (const char* name : {"shared/Verse.unsaved.txt", "shared/Verse.tmp"})
-            if (::link(path("home/secret.txt").c_str(), path(name).c_str()) != 0)
-                return false;
-        return true;
-    };
-    EXPECT_EQ(asUser(other, plant), false) << "the kernel lets another user link a private file";
-    ASSERT_TRUE(hardlinks.set("0"));
-    std::filesystem::remove(path("shared/Verse.unsaved.txt"));
-    ASSERT_EQ(asUser(other, plant), true);
-    const FolderState before = folderState(disk.path());
-    EXPECT_EQ(asUser(owner, [this] {
-        return ReadOwnFile(path("shared/Verse.unsaved.txt")).status == WholeFile::Status::Missing
-               && !WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"), OwnFile::Replace)
-               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"))
-               && !RemoveOwnFile(path("shared/Verse.unsaved.txt"));
-    }), true);
-    EXPECT_EQ(folderState(disk.path()), before);
+    onEachDisk(disk, [this](const SmallDisk& on) {
+        const auto path = [&on](const char* name) { return on.file(name); };
+        makeFolder(path("home"), owner.uid, owner.gid, 0711);   // others may pass, not list
+        makeFile(path("home/secret.txt"), "my secret\n", owner.uid, owner.gid, 0600);
+        makeFolder(path("shared"), 0, 0, 01777);
+        makeFile(path("shared/Verse.txt"), "verse\r\n", owner.uid, owner.gid, 0644);
+        Sysctl hardlinks("fs/protected_hardlinks");
+        ASSERT_TRUE(hardlinks.set("1"));
+        const auto plant = [&] {
+            for (const char* name : {"shared/Verse.unsaved.txt", "shared/Verse.tmp"})
+                if (::link(path("home/secret.txt").c_str(), path(name).c_str()) != 0)
+                    return false;
+            return true;
+        };
+        EXPECT_EQ(asUser(other, plant), false) << "the kernel lets another user link a private file";
+        ASSERT_TRUE(hardlinks.set("0"));
+        std::filesystem::remove(path("shared/Verse.unsaved.txt"));
+        ASSERT_EQ(asUser(other, plant), true);
+        const FolderState before = folderState(on.path());
+        EXPECT_EQ(asUser(owner, [&] {
+            return ReadOwnFile(path("shared/Verse.unsaved.txt")).status == WholeFile::Status::Missing
+                   && !WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"),
+                                    OwnFile::Replace)
+                   && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"))
+                   && !RemoveOwnFile(path("shared/Verse.unsaved.txt"));
+        }), true);
+        EXPECT_EQ(folderState(on.path()), before);
+    });
 }
 
 // A folder the user may write but not read: the save by rename stands, and says so, though the
