@@ -64,6 +64,16 @@ void writeFile(const QString& name, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(name));
 }
 
+// The file's bytes under a second name as well: saves then go in place.
+void writeWithSecondLink(const QString& name, const QByteArray& bytes)
+{
+    writeFile(name, bytes);
+    const QString linked = name + ".link";
+    QFile::remove(linked);
+    if (::link(QFile::encodeName(name).constData(), QFile::encodeName(linked).constData()) != 0)
+        qFatal("cannot link %s", qPrintable(name));
+}
+
 QByteArray readFile(const QString& name)
 {
     QFile file(name);
@@ -173,10 +183,12 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
 {
     const QString source = folder + "/source.txt";
     const QString target = folder + "/target.txt";
+    const QString linked = folder + "/linked.txt";   // with a second name: saved in place
     writeFile(source, bytes);
     std::printf("%s: %.1f MB\n", title, bytes.size() / 1048576.0);
 
-    enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, Replaced, BareSave, UnchangedSave, EditedSave };
+    enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, Replaced, InPlace, BareSave, UnchangedSave, EditedSave,
+           EditedInPlace };
     std::vector<Series> series{
         {"idle editor (memory baseline)", [] {
              TfrmEdit editor;
@@ -217,6 +229,16 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
                      qFatal("cannot replace %s", qPrintable(target));
              });
          }, {}},
+        // A file with a second name is written in place.
+        {"the bytes put in place (ReplaceFile, second hard link)", [&] {
+             const QByteArray same = readFile(source);
+             writeWithSecondLink(linked, same);
+             return timed([&] {
+                 if (ReplaceFile(linked.toStdString(), std::string_view(same.constData(), std::size_t(same.size()))).way
+                     != SaveWay::InPlace)
+                     qFatal("cannot write %s in place", qPrintable(linked));
+             });
+         }, {}},
         {"bare toPlainText, toUtf8, plain write", [&] {
              QPlainTextEdit bare;
              showSized(bare);
@@ -243,6 +265,17 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
                  qFatal("the save did not write the edited text");
              return seconds;
          }, {}},
+        {"editor save edited in place (second hard link)", [&] {
+             TfrmEdit editor;
+             showSized(editor);
+             editor.loadFromFile(source);
+             writeWithSecondLink(linked, readFile(source));
+             QTextCursor(editor.RichEdit1->document()).insertText(QStringLiteral("x"));
+             const double seconds = timed([&] { editor.saveToFile(linked); });
+             if (readFile(linked + ".link") != "x" + readFile(source))
+                 qFatal("the save in place did not write the edited text");
+             return seconds;
+         }, {}},
     };
     for (int round = 0; round < roundCount; ++round)
         for (Series& s : series)
@@ -257,6 +290,8 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
     ratio("edited save / plain write", series[EditedSave], series[PlainWrite]);
     ratio("edited save / plain write and fsync", series[EditedSave], series[SyncedWrite]);
     ratio("edited save / bare toPlainText and write", series[EditedSave], series[BareSave]);
+    ratio("bytes put in place / replaced whole", series[InPlace], series[Replaced]);
+    ratio("edited save in place / edited save", series[EditedInPlace], series[EditedSave]);
 }
 }
 

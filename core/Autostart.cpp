@@ -205,9 +205,10 @@ void SetStartAtLogOn(const LogOnFolders& folders, bool on, std::string_view laun
     }
     if (!makeFolders(folders.user))
         throw Exception("Cannot create file " + name);
-    // The entry is the program's own: a link in its place is replaced, never written through.
+    // The entry is the program's own: a link in its place, or a file another name shares, is
+    // replaced by a new file, never written through.
     struct stat info {};
-    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(name.c_str()) != 0)
+    if (::lstat(name.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1) && ::unlink(name.c_str()) != 0)
         throw Exception("Cannot create file " + name);
     if (!ReplaceFile(name, LogOnEntry(launcher, program, hide)))
         throw Exception("Cannot create file " + name);

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,15 +22,21 @@ bool taken(mode_t mode, FileKinds kinds)
     return S_ISREG(mode) || (kinds == FileKinds::RegularOrPipe && S_ISFIFO(mode));
 }
 
-// A symbolic link stays a link: the file it points at is the one replaced.
-std::string resolvedPath(const std::string& name)
+// The name under which the kernel reopens the file fd refers to, whatever became of its own name.
+std::string procName(int fd)
 {
-    char* real = ::realpath(name.c_str(), nullptr);
-    if (!real)
-        return name;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The path of the file fd refers to, as the kernel found it; empty when it has none any more.
+std::string kernelPath(int fd)
+{
+    std::string path(4096, '\0');
+    const ssize_t size = ::readlink(procName(fd).c_str(), path.data(), path.size());
+    if (size <= 0 || std::size_t(size) >= path.size() || path[0] != '/')
+        return {};
+    path.resize(std::size_t(size));
+    return path;
 }
 
 // The mode a file created by open() with 0666 would get. The mask can only be read by setting it;
@@ -106,6 +116,18 @@ FileStamp stampOf(const struct stat& info)
 {
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
             nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// A file the program made itself: regular, the user's own, and under no other name.
+bool isOwn(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+bool isOwnFile(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 && isOwn(info);
 }
 
 bool mayGiveGroup(gid_t group)
@@ -220,6 +242,58 @@ bool narrowedLike(int fd, const struct stat& original)
     return ::fchmod(fd, original.st_mode & 0707) == 0;
 }
 
+// A copy is never wider than the file it copies: its permission bits, without set-id bits, and
+// where the user may give them its group and access list, as the file is at this moment.
+bool giveModeOf(int fd, const std::string& like)
+{
+    struct stat original {};
+    if (::stat(like.c_str(), &original) != 0)
+        return ::fchmod(fd, newFileMode()) == 0;
+    if (mayGiveGroup(original.st_gid) && makeLike(fd, like, original, 0777, true))
+        return true;
+    return narrowedLike(fd, original);
+}
+
+// The file flags (chattr) that a user sets and a new file does not take by itself.
+constexpr int userFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL
+                          | FS_NOCOMP_FL | FS_NOCOW_FL;
+
+// The flags of fd; none on a filesystem without them.
+std::optional<int> flagsOf(int fd)
+{
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        return flags;
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL)
+        return 0;
+    return std::nullopt;
+}
+
+// The flags of the file at path, read through a descriptor of its own; none when it cannot be
+// opened for it, as a file the user may only write.
+int flagsAt(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return 0;
+    const int flags = flagsOf(fd).value_or(0);
+    ::close(fd);
+    return flags;
+}
+
+// Gives the new, still empty file fd the user's flags of another (some, such as No_COW, take only
+// on an empty file); false when it cannot have them.
+bool giveFlags(int fd, int flags)
+{
+    const std::optional<int> has = flagsOf(fd);
+    if (!has)
+        return false;
+    if ((*has & userFlags) == (flags & userFlags))
+        return true;
+    int wanted = (*has & ~userFlags) | (flags & userFlags);
+    return ::ioctl(fd, FS_IOC_SETFLAGS, &wanted) == 0 && flagsOf(fd).value_or(~flags) == wanted;
+}
+
 // Renames without replacing: the name must still be free at the rename itself.
 bool renameToFreeName(const std::string& oldName, const std::string& newName)
 {
@@ -242,8 +316,10 @@ bool syncFolderOf(const std::string& path)
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder the user may write but not read (mode 0333) cannot be opened for its sync: the
+    // rename stands, as durable as the filesystem makes it by itself.
     if (fd < 0)
-        return false;
+        return errno == EACCES;
     // Some filesystems cannot sync a folder at all; their renames are as durable as they get.
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
@@ -251,12 +327,21 @@ bool syncFolderOf(const std::string& path)
 }
 }
 
-std::optional<FileStamp> StampOf(const std::string& name)
+NameTarget LookUpName(const std::string& name)
 {
+    NameTarget found;
+    // O_PATH opens nothing (no FIFO waits, no device acts) but follows the name as any open does.
+    const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        found.error = errno;
+        return found;
+    }
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return stampOf(info);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        found.stamp = stampOf(info);
+    found.path = kernelPath(fd);
+    ::close(fd);
+    return found;
 }
 
 int OpenForReading(const std::string& name, FileKinds kinds)
@@ -288,14 +373,11 @@ std::optional<FileStamp> StampOf(int fd)
     return stampOf(info);
 }
 
-WholeFile ReadWholeFile(const std::string& name)
+namespace {
+// The whole of the open file fd, which this closes.
+WholeFile readWhole(int fd)
 {
     WholeFile file;
-    const int fd = OpenForReading(name, FileKinds::Regular);
-    if (fd < 0) {
-        file.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing : WholeFile::Status::Unreadable;
-        return file;
-    }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         file.bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -317,6 +399,35 @@ WholeFile ReadWholeFile(const std::string& name)
         file.bytes.clear();
     return file;
 }
+}
+
+WholeFile ReadWholeFile(const std::string& name)
+{
+    const int fd = OpenForReading(name, FileKinds::Regular);
+    if (fd < 0) {
+        WholeFile file;
+        file.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing : WholeFile::Status::Unreadable;
+        return file;
+    }
+    return readWhole(fd);
+}
+
+WholeFile ReadOwnFile(const std::string& name)
+{
+    // Looked at before the open, which acts on a device, and again after, as the name may have
+    // changed hands.
+    struct stat info {};
+    if (!isOwnFile(name))
+        return {};
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    if (::fstat(fd, &info) != 0 || !isOwn(info)) {
+        ::close(fd);
+        return {};
+    }
+    return readWhole(fd);
+}
 
 
 namespace {
@@ -327,19 +438,26 @@ int newFileBeside(const std::string& target, std::string& temp)
     return ::mkostemp(temp.data(), O_CLOEXEC);
 }
 
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 enum class Renamed { Done, Failed, CannotKeep };
 
 // The new bytes go to a new file that is given everything of the old one first; it takes the
-// old name only once it is whole on the disk. CannotKeep, with nothing written, when the new file
-// cannot be made or be made what the old one was.
+// old name only once it is whole on the disk, and only while that name still is the old file.
+// CannotKeep, with nothing written, when the new file cannot be made or be made what the old one
+// was.
 Renamed replaceByRename(const std::string& target, const struct stat* old,
-                        const std::function<bool(ByteSink& file)>& writeBytes)
+                        const std::function<bool(ByteSink& file)>& writeBytes, Replaced& done)
 {
     std::string temp;
     Descriptor fd(newFileBeside(target, temp));
     if (fd.get() < 0)
         return old ? Renamed::CannotKeep : Renamed::Failed;
-    const bool kept = old ? makeLike(fd.get(), target, *old, 07777, false) : ::fchmod(fd.get(), newFileMode()) == 0;
+    const bool kept = old ? makeLike(fd.get(), target, *old, 07777, false) && giveFlags(fd.get(), flagsAt(target))
+                          : ::fchmod(fd.get(), newFileMode()) == 0;
     if (!kept) {
         fd.close();
         ::unlink(temp.c_str());
@@ -347,53 +465,190 @@ Renamed replaceByRename(const std::string& target, const struct stat* old,
     }
     // A full disk may show only here, at the sync, rather than at the write.
     FileSink file(fd.get());
+    struct stat there {};
     bool ok = writeBytes(file) && ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
+    ok = ok && (!old || (::lstat(target.c_str(), &there) == 0 && sameFile(there, *old)));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        fd.close();
         ::unlink(temp.c_str());
         return Renamed::Failed;
     }
-    return syncFolderOf(target) ? Renamed::Done : Renamed::Failed;
-}
-
-// Whether the disk has room for grow more bytes, where it cannot reserve them.
-bool roomFor(int fd, std::int64_t grow)
-{
-    struct statvfs disk {};
-    return grow <= 0 || (::fstatvfs(fd, &disk) == 0 && std::int64_t(disk.f_bavail) * std::int64_t(disk.f_frsize) > grow);
-}
-
-// The old file itself takes the new bytes, so its identity stays whatever it is. Its new size is
-// reserved first, so a full disk fails there with the old bytes untouched; then the bytes are
-// written, reach the disk, and only then is the file cut to their length. A crash midway leaves
-// a file partly new; the editor's snapshot beside it holds the text as loaded.
-bool writeInPlace(const std::string& target, const struct stat& old,
-                  const std::function<bool(ByteSink& file)>& writeBytes)
-{
-    StringSink bytes;   // the size must be known before the first byte is written
-    if (!writeBytes(bytes))
-        return false;
-    const std::string& all = bytes.bytes();
-    const auto size = off_t(all.size());
-    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    // The rename changes the file's stamp: it is taken after.
     struct stat now {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
-        return false;
-    if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0
-        && (errno != EOPNOTSUPP || !roomFor(fd.get(), size - now.st_size)))
-        return false;
-    for (off_t at = 0; at < size;) {
-        const ssize_t put = ::pwrite(fd.get(), all.data() + at, std::size_t(size - at), at);
+    if (::fstat(fd.get(), &now) == 0)
+        done.stamp = stampOf(now);
+    return fd.close() && syncFolderOf(target) ? Renamed::Done : Renamed::Failed;
+}
+
+bool readAt(int fd, char* into, std::size_t size, off_t at)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= std::size_t(got);
+        at += got;
+    }
+    return true;
+}
+
+// Writes bytes from the offset at, which moves past each byte written; false at the first failure.
+bool writeAt(int fd, std::string_view bytes, off_t& at)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
             return false;
+        bytes.remove_prefix(std::size_t(put));
         at += put;
     }
-    if (::fsync(fd.get()) != 0 || ::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0)
-        return false;
-    return fd.close();
+    return true;
+}
+
+// Copies size bytes from one file to another, both from their start, in blocks.
+bool copyBytes(int from, int to, off_t size)
+{
+    std::vector<char> block(std::size_t(1) << 20);
+    for (off_t at = 0; at < size;) {
+        const auto piece = std::size_t(std::min<off_t>(size - at, off_t(block.size())));
+        if (!readAt(from, block.data(), piece, at) || !writeAt(to, {block.data(), piece}, at))
+            return false;
+    }
+    return true;
+}
+
+// Cuts or stretches the file to size, where it is not that long already (btrfs cannot even cut a
+// file to its own length on a full disk).
+bool cutTo(int fd, off_t size)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_size == size || ::ftruncate(fd, size) == 0);
+}
+
+// The old bytes of a file written in place, whole on the disk before the first of them changes:
+// a file of the user's own that only the user may read, beside the file, or in /var/tmp (kept
+// across restarts) where the file's folder takes no new file or has no room for it.
+class OldBytes {
+public:
+    OldBytes(int file, const std::string& target, off_t size) : m_size(size)
+    {
+        const std::size_t slash = target.rfind('/');
+        for (const std::string& near : {target, "/var/tmp/" + target.substr(slash + 1)}) {
+            m_name = near + ".old-XXXXXX";
+            m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+            if (m_fd < 0)
+                continue;
+            // A folder's default access list would let others in.
+            const bool ok = (::fremovexattr(m_fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP)
+                            && ::fchmod(m_fd, 0600) == 0 && copyBytes(file, m_fd, size) && ::fsync(m_fd) == 0
+                            && syncFolderOf(m_name);
+            if (ok)
+                return;
+            drop();
+        }
+        m_name.clear();
+    }
+    ~OldBytes()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OldBytes(const OldBytes&) = delete;
+    OldBytes& operator=(const OldBytes&) = delete;
+
+    bool made() const { return m_fd >= 0; }
+    const std::string& name() const { return m_name; }
+    // The old bytes back in file, up to upTo and from there to their end; false when they cannot be.
+    bool putBack(int file, off_t upTo) const
+    {
+        return copyBytes(m_fd, file, std::min(upTo, m_size)) && cutTo(file, m_size) && ::fsync(file) == 0;
+    }
+    void drop()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlink(m_name.c_str());
+    }
+
+private:
+    off_t m_size;
+    std::string m_name;
+    int m_fd = -1;
+};
+
+// Whether the disk has room for grow more bytes, where it cannot reserve them. A filesystem
+// without reservations needs blocks of its own to find the new ones by (ext2's indirect blocks,
+// one for each thousand), and a copy-on-write one new blocks for every byte overwritten.
+bool roomFor(int fd, std::int64_t grow)
+{
+    struct statvfs disk {};
+    return grow <= 0
+           || (::fstatvfs(fd, &disk) == 0
+               && std::int64_t(disk.f_bavail) * std::int64_t(disk.f_frsize) > grow + grow / 512 + (64 << 10));
+}
+
+bool copiesOnWrite(int fd)
+{
+    struct statfs disk {};
+    return ::fstatfs(fd, &disk) == 0 && disk.f_type == BTRFS_SUPER_MAGIC;
+}
+
+// Whether the new size can be had before anything changes: reserved where the filesystem reserves
+// it, otherwise seen free, so that a full disk usually fails here.
+bool reserve(int fd, const struct stat& old, off_t size)
+{
+    if (copiesOnWrite(fd))
+        return roomFor(fd, size);
+    // The blocks of the old bytes take the new ones where they lie (xfs refuses to reserve them
+    // again on a full disk).
+    if (size <= old.st_size || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return true;
+    return errno == EOPNOTSUPP && roomFor(fd, size - old.st_size);
+}
+
+// The old file itself takes the new bytes, so its identity stays whatever it is. Its old bytes
+// are copied whole to the disk first; then the new ones are written, reach the disk, the file is
+// cut to their length and that reaches the disk too; only then does the copy go. On any failure
+// the old bytes are put back from the copy, which stays, named, when even that fails. A crash
+// midway leaves the copy whole beside the file.
+void writeInPlace(const std::string& target, int file, const struct stat& old,
+                  const std::function<bool(ByteSink& file)>& writeBytes, Replaced& done)
+{
+    StringSink bytes;   // the size must be known before the first byte is written
+    if (!writeBytes(bytes))
+        return;
+    const std::string& all = bytes.bytes();
+    const auto size = off_t(all.size());
+    Descriptor fd(::open(procName(file).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat now {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &now) != 0 || !sameFile(now, old) || !reserve(fd.get(), now, size))
+        return;
+    const off_t oldSize = now.st_size;
+    OldBytes copy(fd.get(), target, oldSize);
+    if (!copy.made())
+        return;
+    // A failure puts back only what was written (on a copy-on-write disk each byte put back takes
+    // room again), and all of it once the cut was tried.
+    off_t written = 0;
+    bool ok = writeAt(fd.get(), all, written) && ::fsync(fd.get()) == 0;
+    const bool cutTried = ok;
+    ok = ok && cutTo(fd.get(), size) && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &now) == 0;
+    if (!ok) {
+        if (copy.putBack(fd.get(), cutTried ? oldSize : written))
+            copy.drop();
+        else
+            done.keptCopy = copy.name();
+        return;
+    }
+    copy.drop();
+    done.way = SaveWay::InPlace;
+    done.stamp = stampOf(now);
 }
 }
 
@@ -404,35 +659,38 @@ Replaced ReplaceFile(const std::string& name, std::string_view bytes)
 
 Replaced ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes)
 {
-    const std::string target = resolvedPath(name);
+    Replaced done;
+    // The kernel follows the name, links and their protection included; the file it found is then
+    // known by its descriptor, and its folder by the path the kernel gives it.
+    Descriptor file(::open(name.c_str(), O_PATH | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT && replaceByRename(name, nullptr, writeBytes, done) == Renamed::Done)
+            done.way = SaveWay::Renamed;
+        return done;
+    }
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return {};
-    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        return {};
+    const std::string target = kernelPath(file.get());
+    if (::fstat(file.get(), &old) != 0 || !S_ISREG(old.st_mode) || target.empty()
+        || ::faccessat(AT_FDCWD, procName(file.get()).c_str(), W_OK, AT_EACCESS) != 0)
+        return done;
     // By rename where the new file can be everything the old one was: the old file or the new one
     // is then whole at every moment.
-    if (!exists || canReplaceByRename(old)) {
-        switch (replaceByRename(target, exists ? &old : nullptr, writeBytes)) {
+    if (canReplaceByRename(old)) {
+        switch (replaceByRename(target, &old, writeBytes, done)) {
         case Renamed::Done:
-            return {SaveWay::Renamed};
+            done.way = SaveWay::Renamed;
+            return done;
         case Renamed::Failed:
-            return {};
+            return done;
         case Renamed::CannotKeep:
             break;
         }
     }
     // In place where a new file would lose something: another name's link to the same file, an
-    // owner or group the user may not give, an attribute that cannot be copied, a folder the user
-    // may not write.
-    return {writeInPlace(target, old, writeBytes) ? SaveWay::InPlace : SaveWay::Failed};
-}
-
-bool IsOwnFile(const std::string& name)
-{
-    struct stat info {};
-    return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    // owner or group the user may not give, an attribute or a flag that cannot be copied, a folder
+    // the user may not write.
+    writeInPlace(target, file.get(), old, writeBytes, done);
+    return done;
 }
 
 bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
@@ -440,7 +698,7 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
 {
     struct stat there {};
     const bool taken = ::lstat(name.c_str(), &there) == 0;
-    if (taken && (kind == OwnFile::New || !IsOwnFile(name))) {
+    if (taken && (kind == OwnFile::New || !isOwn(there))) {
         errno = EEXIST;
         return false;
     }
@@ -450,18 +708,8 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
     Descriptor fd(newFileBeside(name, temp));
     if (fd.get() < 0)
         return false;
-    // Never wider than the file it copies: its permission bits, without set-id bits, and where the
-    // user may give them its group and access list.
-    struct stat original {};
-    bool ok = true;
-    if (::stat(like.c_str(), &original) == 0) {
-        if (!mayGiveGroup(original.st_gid) || !makeLike(fd.get(), like, original, 0777, true))
-            ok = narrowedLike(fd.get(), original);
-    } else {
-        ok = ::fchmod(fd.get(), newFileMode()) == 0;
-    }
     FileSink file(fd.get());
-    ok = ok && writeBytes(file) && ::fsync(fd.get()) == 0;
+    bool ok = giveModeOf(fd.get(), like) && writeBytes(file) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     // The name was looked at a moment ago: a rename replaces whatever came there since without
     // following it, and a free name must still be free.
@@ -475,14 +723,19 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
     return syncFolderOf(name);
 }
 
-bool RenameNoReplace(const std::string& oldName, const std::string& newName)
+bool RenameNoReplace(const std::string& oldName, const std::string& newName, const std::string& like)
 {
-    return IsOwnFile(oldName) && renameToFreeName(oldName, newName);
+    if (!isOwnFile(oldName))
+        return false;
+    const Descriptor fd(::open(oldName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    return fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && isOwn(info) && giveModeOf(fd.get(), like)
+           && renameToFreeName(oldName, newName);
 }
 
 bool RemoveOwnFile(const std::string& name)
 {
-    return IsOwnFile(name) && ::unlink(name.c_str()) == 0;
+    return isOwnFile(name) && ::unlink(name.c_str()) == 0;
 }
 
 FileSource::FileSource(const std::string& fileName, FileKinds kinds) : m_fd(OpenForReading(fileName, kinds))

@@ -30,10 +30,17 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 };
-// The stamp of the regular file a name leads to (through links), or nothing when there is none.
-std::optional<FileStamp> StampOf(const std::string& name);
 // The stamp of the open file fd; nothing when it cannot be had.
 std::optional<FileStamp> StampOf(int fd);
+
+// Where a name leads now, followed by the kernel as it follows it for this user (its protection of
+// links in sticky folders included), never by reading links here.
+struct NameTarget {
+    int error = 0;                    // 0, or why the name cannot be followed (ENOENT: nothing there)
+    std::optional<FileStamp> stamp;   // of the regular file it leads to
+    std::string path;                 // the file it leads to, as the kernel names it
+};
+NameTarget LookUpName(const std::string& name);
 
 // The whole of a file read by name.
 struct WholeFile {
@@ -44,6 +51,9 @@ struct WholeFile {
 };
 // Regular files only; Missing when there is no such file (or no such folder on its way).
 WholeFile ReadWholeFile(const std::string& name);
+// A file the program made itself, read back: Missing unless name is a regular file of the user's
+// own with that one name (not a link, nor a file another name shares).
+WholeFile ReadOwnFile(const std::string& name);
 
 // Where the verse reader's bytes come from. read() returns how many bytes it put into buffer:
 // 0 at the end and on a read error, which the reader takes as the end of the text.
@@ -87,27 +97,35 @@ enum class SaveWay {
 };
 struct Replaced {
     SaveWay way = SaveWay::Failed;
+    FileStamp stamp;       // of the file that holds the new bytes, when it worked
+    // Where the old bytes are, when an in-place save failed and they could not be put back.
+    std::string keptCopy;
     explicit operator bool() const { return way != SaveWay::Failed; }
 };
 
 // Puts bytes in place of the file name and changes nothing else of it: its owner, group, mode,
-// access list, extended attributes and hard links stay, and a symbolic link stays a link whose
-// target is the file replaced. Where the new file can be all the old one was, the bytes go to a
-// new file beside it, reach the disk, and only then take the old name, so that a full disk, a
-// crash or a power cut leaves the old file or the new one, whole. Otherwise (a second hard link,
-// a file of another owner, a group or an attribute the user may not give, a folder the user may
-// not write) the old file is written in place, after its new size was reserved on the disk, so
-// that a full disk fails before the first byte changes. Failed, and nothing changed, when any step
-// fails, when the file may not be written, or when the name belongs to something other than a
-// regular file. A file that does not exist is made, with the mode the umask gives.
+// access list, extended attributes, file flags (chattr) and hard links stay, and a symbolic link
+// stays a link whose target is the file replaced. The name is followed as the kernel follows it,
+// so a link the kernel refuses to follow is a file that cannot be written. Where the new file can
+// be all the old one was, the bytes go to a new file beside it, reach the disk, and only then take
+// the old name, so that a full disk, a crash or a power cut leaves the old file or the new one,
+// whole. Otherwise (a second hard link, a file of another owner, a group, an attribute or a flag
+// the user may not give, a folder the user may not write) the old file is written in place: its
+// new size reserved where the disk can reserve it, then its bytes copied whole to the disk (beside
+// it as "<name>.old-XXXXXX", or in /var/tmp where its folder takes no new file), and only then
+// overwritten; the copy goes once the new bytes are on the disk. Should a step fail the old bytes
+// are put back from the copy; where even that fails, keptCopy names it. Failed, and nothing
+// changed, when any step fails, when the file may not be written (nor, to be written in place,
+// read), or when the name belongs to something other than a regular file. A file that does not exist is made, with the umask's mode.
 Replaced ReplaceFile(const std::string& name, std::string_view bytes);
 // The same with the bytes that writeBytes hands to the new file, piece by piece, so that a writer
 // that makes them as it goes needs no room for them all; writeBytes returns false when it fails.
 Replaced ReplaceFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes);
 
-// Names the program makes itself (a snapshot, a backup, kept text) are not the user's: a link or
-// another user's file found there is never followed nor replaced, which in a folder that others may
-// write to (a sticky one such as /tmp) is what keeps a planted link from redirecting the write.
+// Names the program makes itself (a snapshot, a backup, kept text) are not the user's: a link, a
+// file with another name besides (a hard link) or another user's file found there is never
+// followed, read back nor replaced, which in a folder that others may write to (a sticky one such
+// as /tmp) is what keeps a planted link from redirecting the write.
 enum class OwnFile {
     Replace,   // a regular file of the user's own under the name is replaced; the name may be free
     New,       // the name must be free
@@ -119,11 +137,11 @@ enum class OwnFile {
 bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
                   const std::string& like, OwnFile kind);
 
-// Renames a regular file of the user's own without ever replacing anything: false, and nothing
-// changed, when newName exists or oldName does not, or oldName is a link or another user's file.
-bool RenameNoReplace(const std::string& oldName, const std::string& newName);
+// Renames a copy of the user's own without ever replacing anything, first given the permission
+// bits of the file like as it is now, as WriteOwnFile gives them: false, and nothing renamed, when
+// newName exists or oldName does not, or oldName is a link, another user's file or one that
+// another name shares.
+bool RenameNoReplace(const std::string& oldName, const std::string& newName, const std::string& like);
 
-// Removes name when it is a regular file of the user's own; a link or another user's file stays.
+// Removes name when it is a regular file of the user's own with no other name; anything else stays.
 bool RemoveOwnFile(const std::string& name);
-// Whether name is a regular file of the user's own, not a link.
-bool IsOwnFile(const std::string& name);

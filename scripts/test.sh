@@ -7,8 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # session manager.
 need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
     file dbus-daemon git
-# The tests of saves on a shared computer: other accounts, access lists and extended attributes.
-need_packages passwd acl attr
+# The tests of saves on a shared computer: other accounts, access lists and extended attributes;
+# filesystems of their own on loop images (ext2, ext4, xfs, btrfs), filled to the byte.
+need_packages passwd acl attr e2fsprogs xfsprogs btrfs-progs util-linux mount
 # The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.
 configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
 # The desktops of the window placement tests: openbox, and GNOME's, KDE's (with its own frames) and

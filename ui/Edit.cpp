@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -310,13 +311,16 @@ void TfrmEdit::FormActivate()
     offerKeptText();
 }
 
-// Text kept when the program was ended with unsaved changes is offered back at the next showing
-// of its file; it stays where it is until it is brought back and saved.
+// Text kept when the program was ended with unsaved changes is offered back whenever its file is
+// loaded, by a showing or by Open; it stays where it is until it is brought back and saved. Only
+// a file the program could have made is read back: a link or a file another name shares, which
+// someone else may have planted there, is no kept text.
 void TfrmEdit::offerKeptText()
 {
     for (int number = 1; number <= keptTextNames; ++number) {
         const QString kept = keptTextName(CurFile, number);
-        if (!IsOwnFile(nameBytes(kept)))
+        WholeFile file = ReadOwnFile(nameBytes(kept));
+        if (file.status != WholeFile::Status::Read)
             continue;
         const QString question = QStringLiteral("Unsaved changes to %1 were kept in %2 when the program was ended. "
                                                 "Restore them?")
@@ -324,7 +328,7 @@ void TfrmEdit::offerKeptText()
         if (dialogs().confirm(question) != ConfirmAnswer::Yes)
             return;
         const std::optional<FileStamp> stamp = m_stamp;
-        loadFromFile(kept);
+        loadText(std::move(file));
         m_stamp = stamp;
         m_keptName = kept;
         RichEdit1->document()->setModified(true);
@@ -333,6 +337,13 @@ void TfrmEdit::offerKeptText()
 }
 
 bool TfrmEdit::FormCloseQuery()
+{
+    return mayDropText();
+}
+
+// Asks about unsaved changes: Yes saves them (a save that fails, or is declined, keeps them and
+// answers false), No lets them go, Cancel keeps them.
+bool TfrmEdit::mayDropText()
 {
     if (!RichEdit1->document()->isModified())
         return true;
@@ -349,14 +360,20 @@ bool TfrmEdit::FormCloseQuery()
 
 void TfrmEdit::Open1Click()
 {
+    // The load would throw unsaved text away: it is asked about first, as closing asks.
+    if (!mayDropText())
+        return;
     // After Cancel CurFile stays as it is, folder included, so later saves still reach the file
     // being edited.
-    if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Open, m_openFilter)) {
+    const std::optional<QString> chosen = chooseFile(FileDialogMode::Open, m_openFilter);
+    if (chosen) {
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
     }
     setWindowTitle(captionPrefix + CurFile);
     MakeTempCopy();
+    if (chosen)
+        offerKeptText();
 }
 
 void TfrmEdit::Save1Click()
@@ -369,10 +386,8 @@ void TfrmEdit::Save1Click()
 bool TfrmEdit::saveCurFile()
 {
     if (!CurFile.isEmpty()) {
-        if (changedElsewhere()
-            && dialogs().confirm(CurFile + QStringLiteral(" was changed by another program since it was opened. "
-                                                          "Save anyway?"))
-                   != ConfirmAnswer::Yes)
+        if (const std::optional<QString> question = questionBeforeSave();
+            question && dialogs().confirm(*question) != ConfirmAnswer::Yes)
             return false;
         saveToFile(CurFile);
         RichEdit1->document()->setModified(false);
@@ -383,11 +398,28 @@ bool TfrmEdit::saveCurFile()
     return true;
 }
 
-// A file deleted since is no change to keep: the save makes it anew.
-bool TfrmEdit::changedElsewhere() const
+// The question to ask before a save when CurFile is no longer the file as loaded or last saved:
+// another program changed it, or the name now leads to another file (a link put in its place,
+// which may lead to any file of the user's), or it cannot be followed at all. A file deleted
+// since is no change to keep: the save makes it anew; what is no file at all fails the save.
+std::optional<QString> TfrmEdit::questionBeforeSave() const
 {
-    const std::optional<FileStamp> now = StampOf(nameBytes(CurFile));
-    return m_stamp && now && *now != *m_stamp;
+    if (!m_stamp)
+        return std::nullopt;
+    const NameTarget now = LookUpName(nameBytes(CurFile));
+    if (now.error == ENOENT)
+        return std::nullopt;
+    if (now.error != 0)
+        return QStringLiteral("%1 cannot be followed to the file that was opened (%2). Save anyway?")
+            .arg(CurFile, QString::fromLocal8Bit(std::strerror(now.error)));
+    if (!now.stamp)
+        return std::nullopt;
+    if (now.stamp->device != m_stamp->device || now.stamp->inode != m_stamp->inode)
+        return QStringLiteral("%1 now leads to %2, not to the file that was opened. Save anyway?")
+            .arg(CurFile, nameText(now.path));
+    if (*now.stamp != *m_stamp)
+        return CurFile + QStringLiteral(" was changed by another program since it was opened. Save anyway?");
+    return std::nullopt;
 }
 
 void TfrmEdit::SaveAs1Click()
@@ -469,6 +501,7 @@ void TfrmEdit::SelectNone1Click()
 void TfrmEdit::MakeTempCopy()
 {
     TmpName = changeFileExt(CurFile, ".tmp");
+    m_snapshotOf = CurFile;
     writeOwnCopy(TmpName);
 }
 
@@ -476,8 +509,9 @@ void TfrmEdit::TempToBackup()
 {
     BakName = changeFileExt(TmpName, ".bak");
     // A backup that exists is kept, and a missing snapshot is no error: neither is reported. A link
-    // or another user's file under the snapshot's name is not the snapshot and stays.
-    RenameNoReplace(nameBytes(TmpName), nameBytes(BakName));
+    // or another user's file under the snapshot's name is not the snapshot and stays. The backup
+    // is readable by no more users than its file is now.
+    RenameNoReplace(nameBytes(TmpName), nameBytes(BakName), nameBytes(m_snapshotOf));
 }
 
 // Each dialog starts at CurFile with the filter of its own last OK. OK makes the chosen file's
@@ -498,6 +532,11 @@ void TfrmEdit::loadFromFile(const QString& name)
     WholeFile file = ReadWholeFile(nameBytes(name));
     if (file.status != WholeFile::Status::Read)
         throw Exception("Cannot open file " + name.toStdString());
+    loadText(std::move(file));
+}
+
+void TfrmEdit::loadText(WholeFile file)
+{
     m_loadedBytes.reset();   // their text is about to go; freed now, they stay out of the load's peak
     // Decoded straight into the string the document takes over: a copy on the way would cost as
     // much again, most of it the first touch of its fresh memory.
@@ -529,9 +568,13 @@ void TfrmEdit::saveToFile(const QString& name)
 {
     // ReplaceFile renames a new file into place where it can be everything the old one was, and
     // writes the old one in place where it cannot (see there); either way only the bytes change.
-    if (!ReplaceFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }))
+    const Replaced saved = ReplaceFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); });
+    if (!saved.keptCopy.empty())
+        throw Exception("Cannot create file " + name.toStdString() + "; the text it held is kept in "
+                        + saved.keptCopy);
+    if (!saved)
         throw Exception("Cannot create file " + name.toStdString());
-    m_stamp = StampOf(nameBytes(name));
+    m_stamp = saved.stamp;
 }
 
 // The snapshot's and the kept text's names are the program's own: never written through a link

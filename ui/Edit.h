@@ -95,12 +95,14 @@ private:
     bool guardedCloseQuery();
     std::optional<QString> chooseFile(FileDialogMode mode, QString& filter);
     void caretToStart();
+    bool mayDropText();
     bool saveCurFile();
-    bool changedElsewhere() const;
+    std::optional<QString> questionBeforeSave() const;
     // A copy the program names itself, with CurFile's permissions; throws "Cannot create file <name>".
     void writeOwnCopy(const QString& name) const;
     bool writeText(ByteSink& file) const;
     void offerKeptText();
+    void loadText(WholeFile file);
 
     TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same
     // The file as loaded, while the text has not changed since and encodes back to exactly these
@@ -109,6 +111,7 @@ private:
     // CurFile as it was when loaded or last saved: a save that finds it otherwise asks first.
     std::optional<FileStamp> m_stamp;
     QString m_keptName;   // kept unsaved text brought back, removed once saved to CurFile
+    QString m_snapshotOf;   // the file TmpName copies, whose permissions its backup takes
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };

@@ -210,19 +210,27 @@ TEST(StartAtLogOn, ASystemWideEntryIsHiddenByTheUsersOwn)
     EXPECT_FALSE(FindStartAtLogOn(places.folders));
 }
 
-// A link the user made in the entry's place (to the packaged log-on file, say) is replaced, and
-// what it points at stays as it was.
+// A link the user made in the entry's place (to the packaged log-on file, say), symbolic or hard,
+// is replaced by a new entry, and what it shares stays as it was.
 TEST(StartAtLogOn, ReplacesALinkRatherThanWritingThroughIt)
 {
-    Places places;
-    places.writeSystem(0, "[Desktop Entry]\nExec=q\nHidden=true\n");
-    std::filesystem::create_directories(places.folders.user);
-    std::filesystem::create_symlink(places.system(0), places.user());
-    EXPECT_FALSE(FindStartAtLogOn(places.folders));
-    SetStartAtLogOn(places.folders, true, launcher(), program);
-    EXPECT_FALSE(std::filesystem::is_symlink(places.user()));
-    EXPECT_TRUE(FindStartAtLogOn(places.folders));
-    EXPECT_EQ(readFile(places.system(0)), "[Desktop Entry]\nExec=q\nHidden=true\n");
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        Places places;
+        places.writeSystem(0, "[Desktop Entry]\nExec=q\nHidden=true\n");
+        std::filesystem::create_directories(places.folders.user);
+        if (hard)
+            std::filesystem::create_hard_link(places.system(0), places.user());
+        else
+            std::filesystem::create_symlink(places.system(0), places.user());
+        EXPECT_FALSE(FindStartAtLogOn(places.folders));
+        SetStartAtLogOn(places.folders, true, launcher(), program);
+        EXPECT_FALSE(std::filesystem::is_symlink(places.user()));
+        EXPECT_EQ(std::filesystem::hard_link_count(places.user()), 1u);
+        EXPECT_EQ(std::filesystem::hard_link_count(places.system(0)), 1u);
+        EXPECT_TRUE(FindStartAtLogOn(places.folders));
+        EXPECT_EQ(readFile(places.system(0)), "[Desktop Entry]\nExec=q\nHidden=true\n");
+    }
 }
 
 TEST(StartAtLogOn, FailuresSayWhichFileAndChangeNothing)

@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 #include "tests/common/Accounts.h"
+#include "tests/common/Killed.h"
+#include "tests/common/LongText.h"
 #include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/Stuck.h"
@@ -9,24 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-std::string textOf(std::size_t size, char fill)
-{
-    std::string text;
-    while (text.size() < size)
-        text += std::string(70, fill) + "\r\n";
-    text.resize(size);
-    return text;
-}
-
 mode_t modeOf(const std::string& path)
 {
     struct stat info {};
@@ -70,16 +61,11 @@ TEST(ReplaceFile, KilledMidwayLeavesTheOldFileOrTheNewOneWhole)
     int killedBefore = 0;
     for (int round = 0; round < 40 && killedBefore < 5; ++round) {
         folder.write("Verse.txt", old);
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(ReplaceFile(folder.file("Verse.txt"), text) ? 0 : 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const bool killed = killedDuring([&] { return bool(ReplaceFile(folder.file("Verse.txt"), text)); },
+                                         std::chrono::microseconds(500 * round));
         const std::string after = folder.read("Verse.txt");
         ASSERT_TRUE(after == old || after == text) << "round " << round << ": " << after.size() << " bytes";
-        killedBefore += WIFSIGNALED(status) && after == old;
+        killedBefore += killed && after == old;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             std::filesystem::remove(entry.path());
     }
@@ -238,7 +224,7 @@ TEST(RenameNoReplace, MovesTheFile)
 {
     TempFolder folder;
     folder.write("Verse.tmp", "new");
-    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_TRUE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.listing(), "Verse.bak\n");
     EXPECT_EQ(folder.read("Verse.bak"), "new");
 }
@@ -248,7 +234,7 @@ TEST(RenameNoReplace, NeverReplaces)
     TempFolder folder;
     folder.write("Verse.tmp", "new");
     folder.write("Verse.bak", "old");
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.read("Verse.tmp"), "new");
     EXPECT_EQ(folder.read("Verse.bak"), "old");
 }
@@ -256,7 +242,7 @@ TEST(RenameNoReplace, NeverReplaces)
 TEST(RenameNoReplace, OfAMissingFileFails)
 {
     TempFolder folder;
-    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak")));
+    EXPECT_FALSE(RenameNoReplace(folder.file("Verse.tmp"), folder.file("Verse.bak"), folder.file("Verse.txt")));
     EXPECT_EQ(folder.listing(), "");
 }
 }

@@ -5,12 +5,14 @@
 #include "tests/common/Accounts.h"
 #include "tests/common/FileState.h"
 #include "tests/common/SmallDisk.h"
+#include "tests/common/Sysctl.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +91,7 @@ TEST_F(SharedComputer, ALinkPlantedInAStickyFolderRedirectsNoWrite)
         return WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"), OwnFile::Replace)
                || WriteOwnFile(path("shared/Verse.unsaved.txt"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"),
                                OwnFile::New)
-               || RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"));
+               || RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"));
     });
     ASSERT_TRUE(wrote.has_value());
     EXPECT_FALSE(*wrote);
@@ -108,7 +110,7 @@ TEST_F(SharedComputer, ALinkPlantedInAStickyFolderRedirectsNoWrite)
     ASSERT_EQ(::unlink(path("shared/Verse.tmp").c_str()), 0);
     EXPECT_EQ(asUser(owner, [this] {
         return WriteOwnFile(path("shared/Verse.tmp"), bytesOf("verse\r\n"), path("shared/Verse.txt"), OwnFile::Replace)
-               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"));
+               && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"));
     }), true);
     FolderState expected = before;
     expected["shared/Verse.tmp"] = fileState(path("shared/Verse.tmp"));
@@ -159,7 +161,7 @@ TEST_F(SharedComputer, ACopyIsNeverReadableByMoreUsersThanItsFile)
         // A umask that would give everyone everything: the copy takes the file's bits, not the mask's.
         ASSERT_EQ(asUser(owner, [&] {
             return WriteOwnFile(folder + "/Verse.tmp", bytesOf("verse\r\n"), folder + "/Verse.txt", OwnFile::Replace)
-                   && RenameNoReplace(folder + "/Verse.tmp", folder + "/Verse.bak");
+                   && RenameNoReplace(folder + "/Verse.tmp", folder + "/Verse.bak", folder + "/Verse.txt");
         }, 0), true);
         const FileState backup = fileState(folder + "/Verse.bak");
         EXPECT_EQ(backup.bytes, "verse\r\n");
@@ -279,5 +281,154 @@ TEST_F(SharedComputer, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace)
               true);
     expected["Verse.txt"].bytes = "new verse\r\n";
     EXPECT_EQ(folderState(path("theirs")), expected);
+}
+
+// The fixture's tmpfs and a loop image of each kind: the kernel's protection of links is the
+// same on every filesystem, and so must be what a save does.
+void onEachDisk(SmallDisk& tmpfs, const std::function<void(const SmallDisk& disk)>& test)
+{
+    test(tmpfs);
+    for (const char* kind : SmallDisk::loopKinds) {
+        SCOPED_TRACE(kind);
+        const SmallDisk image(kind, SmallDisk::smallestOf(kind));
+        if (!image.mounted()) {
+            ADD_FAILURE() << image.why();
+            continue;
+        }
+        test(image);
+    }
+}
+
+// Another user swaps the shared file they own for a link to the user's own file while the user
+// edits it. With the kernel's protection on, the user's save cannot follow that link; with it off,
+// the name is seen to lead to the user's file, which is what the editor asks about.
+TEST_F(SharedComputer, ALinkSwappedInForTheEditedFileIsFollowedOnlyAsTheKernelAllows)
+{
+    onEachDisk(disk, [this](const SmallDisk& on) {
+        const auto path = [&on](const char* name) { return on.file(name); };
+        for (const char* protection : {"1", "0"}) {
+            SCOPED_TRACE(std::string("fs.protected_symlinks=") + protection);
+            Sysctl symlinks("fs/protected_symlinks");
+            ASSERT_TRUE(symlinks.set(protection));
+            std::filesystem::remove_all(path("home"));
+            std::filesystem::remove_all(path("shared"));
+            makeFolder(path("home"), owner.uid, owner.gid, 0755);
+            makeFile(path("home/.bashrc"), "echo mine\n", owner.uid, owner.gid, 0644);
+            makeFolder(path("shared"), 0, 0, 01777);
+            makeFile(path("shared/Shared.txt"), "theirs\r\n", other.uid, other.gid, 0666);
+            ASSERT_EQ(asUser(owner, [&] { return LookUpName(path("shared/Shared.txt")).stamp.has_value(); }), true);
+            const std::optional<FileStamp> opened = LookUpName(path("shared/Shared.txt")).stamp;
+            ASSERT_TRUE(asUser(other, [&] {
+                return ::rename(path("shared/Shared.txt").c_str(), path("shared/Moved.txt").c_str()) == 0
+                       && ::symlink(path("home/.bashrc").c_str(), path("shared/Shared.txt").c_str()) == 0;
+            }).value_or(false));
+            // The folder's state file by file: a walk through it would follow the link itself.
+            const auto state = [&] {
+                FolderState files;
+                for (const char* name : {"home", "home/.bashrc", "shared", "shared/Shared.txt", "shared/Moved.txt"})
+                    files[name] = fileState(path(name));
+                return files;
+            };
+            const FolderState before = state();
+            const bool protectedLinks = std::string(protection) == "1";
+            EXPECT_EQ(asUser(owner, [&] {
+                const NameTarget now = LookUpName(path("shared/Shared.txt"));
+                if (protectedLinks)
+                    return now.error == EACCES && !now.stamp && !ReplaceFile(path("shared/Shared.txt"), "rm -rf ~\n");
+                return now.error == 0 && now.path == path("home/.bashrc") && now.stamp
+                       && now.stamp->inode != opened->inode;
+            }), true);
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("shared")), {}), 2);
+        }
+    });
+}
+
+// With the kernel's protection of hard links off, another user links a private file of the
+// user's to the names the program makes beside a shared file: none of them is read back, written
+// through, moved or removed. With the protection on the link cannot be made at all.
+TEST_F(SharedComputer, AHardLinkAtTheProgramsOwnNamesIsNeverReadWrittenOrMoved)
+{
+    onEachDisk(disk, [this](const SmallDisk& on) {
+        const auto path = [&on](const char* name) { return on.file(name); };
+        makeFolder(path("home"), owner.uid, owner.gid, 0711);   // others may pass, not list
+        makeFile(path("home/secret.txt"), "my secret\n", owner.uid, owner.gid, 0600);
+        makeFolder(path("shared"), 0, 0, 01777);
+        makeFile(path("shared/Verse.txt"), "verse\r\n", owner.uid, owner.gid, 0644);
+        Sysctl hardlinks("fs/protected_hardlinks");
+        ASSERT_TRUE(hardlinks.set("1"));
+        const auto plant = [&] {
+            for (const char* name : {"shared/Verse.unsaved.txt", "shared/Verse.tmp"})
+                if (::link(path("home/secret.txt").c_str(), path(name).c_str()) != 0)
+                    return false;
+            return true;
+        };
+        EXPECT_EQ(asUser(other, plant), false) << "the kernel lets another user link a private file";
+        ASSERT_TRUE(hardlinks.set("0"));
+        std::filesystem::remove(path("shared/Verse.unsaved.txt"));
+        ASSERT_EQ(asUser(other, plant), true);
+        const FolderState before = folderState(on.path());
+        EXPECT_EQ(asUser(owner, [&] {
+            return ReadOwnFile(path("shared/Verse.unsaved.txt")).status == WholeFile::Status::Missing
+                   && !WriteOwnFile(path("shared/Verse.tmp"), bytesOf("rm -rf ~\n"), path("shared/Verse.txt"),
+                                    OwnFile::Replace)
+                   && !RenameNoReplace(path("shared/Verse.tmp"), path("shared/Verse.bak"), path("shared/Verse.txt"))
+                   && !RemoveOwnFile(path("shared/Verse.unsaved.txt"));
+        }), true);
+        EXPECT_EQ(folderState(on.path()), before);
+    });
+}
+
+// A folder the user may write but not read: the save by rename stands, and says so, though the
+// folder cannot be opened for its sync.
+TEST_F(SharedComputer, ASaveInAFolderTheUserMayNotListSucceeds)
+{
+    makeFolder(path("drop"), owner.uid, owner.gid, 0733);
+    makeFile(path("drop/Verse.txt"), "old verse\r\n", owner.uid, owner.gid, 0644);
+    ASSERT_EQ(::chmod(path("drop").c_str(), 0333), 0);
+    FolderState expected = folderState(path("drop"));
+    EXPECT_EQ(asUser(owner, [this] { return ReplaceFile(path("drop/Verse.txt"), "new verse\r\n").way == SaveWay::Renamed; }),
+              true);
+    const FolderState after = folderState(path("drop"));
+    expected["Verse.txt"].bytes = "new verse\r\n";
+    expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+    EXPECT_EQ(after, expected);
+}
+
+// A backup takes the permissions its file has when it is made, not those it had when the
+// snapshot was: a file narrowed in between has a backup as narrow.
+TEST_F(SharedComputer, ABackupTakesThePermissionsTheFileHasAtTheSave)
+{
+    makeFolder(path("own"), owner.uid, owner.gid, 0755);
+    makeFile(path("own/Verse.txt"), "verse\r\n", owner.uid, group, 0664);
+    EXPECT_EQ(asUser(owner, [this] {
+        return WriteOwnFile(path("own/Verse.tmp"), bytesOf("verse\r\n"), path("own/Verse.txt"), OwnFile::Replace)
+               && ::chmod(path("own/Verse.txt").c_str(), 0600) == 0
+               && RenameNoReplace(path("own/Verse.tmp"), path("own/Verse.bak"), path("own/Verse.txt"));
+    }), true);
+    const FileState backup = fileState(path("own/Verse.bak"));
+    EXPECT_EQ(backup.mode, 0600u);
+    EXPECT_EQ(backup.group, group);
+    EXPECT_EQ(backup.bytes, "verse\r\n");
+}
+
+// File flags that a new file would not have (no dump, no access time) stay with the file saved by
+// rename, on ext4, which keeps them.
+TEST(SavedFlags, AreKeptByASaveByRename)
+{
+    SmallDisk disk("ext4", SmallDisk::smallestOf("ext4"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    disk.write("Verse.txt", "old verse\r\n");
+    shell("chattr +d +A " + disk.file("Verse.txt"));
+    const std::string flags = output("lsattr " + disk.file("Verse.txt"));
+    ASSERT_NE(flags.find('d'), std::string::npos) << flags;
+    FolderState expected = folderState(disk.path());
+    EXPECT_EQ(ReplaceFile(disk.file("Verse.txt"), "new verse\r\n").way, SaveWay::Renamed);
+    const FolderState after = folderState(disk.path());
+    expected["Verse.txt"].bytes = "new verse\r\n";
+    expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(output("lsattr " + disk.file("Verse.txt")), flags);
 }
 }

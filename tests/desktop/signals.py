@@ -13,6 +13,10 @@ into it, the signal is sent, and then
 - at the next start, the editor's first showing offers the kept text back; Yes and Ctrl+S save it
   into the verse file and the kept file is gone;
 - a signal with nothing unsaved keeps nothing.
+Then SIGKILL, at several moments of a save in place (a verse file of 17 MB with a second hard
+link, saved once, cut shorter and saved again, so that a kill between the write and the cut leaves
+the old text's tail behind the new): the file holds the text of the first save or of the second whole, or the copy of its old bytes beside it holds the first save's text whole; the
+backup holds the text as loaded, and nothing else in the program's home changed.
 
 Exits 77 (skipped) when the packages it needs are missing.
 """
@@ -137,6 +141,76 @@ def check_signal(desktop, program, root, number):
     expect_only(folders, before, f"after {name} with nothing unsaved", {})
 
 
+BIG = b"".join(b"[%04d]\r\n" % (day % 10000) + b"A verse of the day, long enough to fill a line.\r\n[end]\r\n"
+               for day in range((17 << 20) // 64))[:17 << 20]
+FIRST = "first "
+# When the kill comes: seconds after Ctrl+S, or after the copy of the old bytes first shows.
+KILL_AFTER = (("key", 0.0), ("copy", 0.0), ("copy", 0.01), ("copy", 0.03), ("copy", 0.06), ("copy", 0.1),
+              ("copy", 0.15), ("copy", 0.25), ("key", 1.0))
+
+
+def copy_shown(data):
+    return any(name.startswith("Verse.txt.old-") for name in os.listdir(data))
+
+
+def check_kill_mid_save(desktop, program, root, after):
+    folders = Folders(root, f"KILL-{after[0]}-{after[1]}")
+    data = os.path.join(folders.data, "Quillday97")
+    os.makedirs(data)
+    verse = os.path.join(data, "Verse.txt")
+    with open(verse, "wb") as f:
+        f.write(BIG)
+    os.link(verse, os.path.join(data, "Linked.txt"))
+    first = FIRST.encode() + BIG
+    second = BIG   # the first save's words taken out again
+    run = Run(desktop, program, folders, None)
+    try:
+        editor = wait_for("the editor to open", run.open_editor, 30)
+        wait_for("the snapshot", lambda: os.path.exists(os.path.join(data, "Verse.tmp")), 30)
+        run.activate(editor)
+        run.run("xdotool", "type", "--delay", 30, FIRST)
+        run.run("xdotool", "key", "ctrl+s")
+        wait_for("the first save", lambda: os.path.exists(os.path.join(data, "Verse.bak"))
+                 and open(verse, "rb").read() == first, 30)
+        run.run("xdotool", "key", "--delay", 30, *["BackSpace"] * len(FIRST))
+        time.sleep(0.5)
+        before = state(folders.top)
+        run.run("xdotool", "key", "ctrl+s")
+        since, delay = after
+        if since == "copy":
+            deadline = time.monotonic() + 10
+            while not copy_shown(data) and time.monotonic() < deadline:
+                time.sleep(0.001)
+        time.sleep(delay)
+        run.end_by(signal.SIGKILL)
+    finally:
+        run.close()
+    now = state(folders.top)
+    saved = now["data/Quillday97/Verse.txt"][4]
+    copies = {name: entry for name, entry in now.items() if name.startswith("data/Quillday97/Verse.txt.old-")}
+    if len(copies) > 1:
+        raise Failure(f"{len(copies)} copies of the old text")
+    copy = next(iter(copies.values()), None)
+    if saved not in (first, second):
+        if copy is None or copy[4] != first:
+            raise Failure(f"a mixed file of {len(saved)} bytes, and no whole copy of the first save's text")
+        outcome = "the first save's text whole in its copy"
+    else:
+        if copy is not None and not first.startswith(copy[4]):
+            raise Failure("a copy that is not the first save's text")
+        outcome = "the second save's text" if saved == second else "the first save's text"
+    if copy is not None and copy[0] != "-rw-------":
+        raise Failure(f"the copy is {copy[0]}")
+    expected = {**before, **copies, "data/Quillday97/Verse.txt": now["data/Quillday97/Verse.txt"],
+                "data/Quillday97/Linked.txt": now["data/Quillday97/Verse.txt"]}
+    if before["data/Quillday97/Verse.bak"][4] != BIG:
+        raise Failure("the backup is not the text as loaded")
+    if now != expected:
+        changed = sorted(name for name in set(now) | set(expected) if now.get(name) != expected.get(name))
+        raise Failure(f"other files changed: {changed}")
+    return outcome
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__)
@@ -156,6 +230,13 @@ def main(argv):
                     print(f"ok   {signal.Signals(number).name}")
                 except Failure as failure:
                     print(f"FAIL {signal.Signals(number).name}: {failure}")
+                    failures += 1
+            for after in KILL_AFTER:
+                try:
+                    outcome = check_kill_mid_save(desktop, program, root, after)
+                    print(f"ok   SIGKILL {after[1]} s after the {after[0]}, in a save in place: {outcome}")
+                except Failure as failure:
+                    print(f"FAIL SIGKILL {after[1]} s after the {after[0]}, in a save in place: {failure}")
                     failures += 1
         finally:
             desktop.close()

@@ -1,8 +1,10 @@
 #include "core/Settings.h"
 #include "support/Support.h"
+#include "tests/common/Accounts.h"
 #include "tests/common/FileState.h"
 #include "tests/common/SameBytes.h"
 #include "tests/common/SmallDisk.h"
+#include "tests/common/Sysctl.h"
 #include "tests/common/Stuck.h"
 #include "ui/Edit.h"
 
@@ -211,8 +213,10 @@ TEST_F(Editor, OpenLoadsTheChosenFileUnderItsBareName)
     folder.write("other/Poem.txt", "poem\r\n");
     editor.show();
     type("x");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     fake.fileAnswers = {folder.file("other/Poem.txt")};
     trigger("Open1");
+    EXPECT_EQ(fake.confirmations, QStringList{"Save changes to Verse.txt?"});
     EXPECT_EQ(fake.initialFileNames, QStringList{"Verse.txt"});
     EXPECT_EQ(text(), "poem\n");
     EXPECT_FALSE(modified());
@@ -230,6 +234,7 @@ TEST_F(Editor, OpenOfAMissingFileChangesNothing)
     editor.show();
     type("x");
     const QString missing = folder.file("Missing.txt");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     fake.fileAnswers = {missing};
     trigger("Open1");
     EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + missing + "."});
@@ -254,6 +259,7 @@ TEST_F(Editor, OpenAndShowingOfWhatIsNotAFileReportItAndChangeNothing)
         AppSettings.VerseName = "Verse.txt";
         editor.show();
         type("x");
+        fake.confirmAnswers = {ConfirmAnswer::No};
         fake.fileAnswers = {name};
         trigger("Open1");
         EXPECT_EQ(fake.errors, QStringList{"Cannot open file " + name + "."});
@@ -284,6 +290,7 @@ TEST_F(Editor, CancelledOpenSnapshotsTheTextAsItStands)
     editor.show();
     type("x");
     editor.setWindowTitle("elsewhere");
+    fake.confirmAnswers = {ConfirmAnswer::No};
     trigger("Open1");
     EXPECT_EQ(text(), "xverse\n");
     EXPECT_TRUE(modified());
@@ -553,6 +560,7 @@ TEST_F(Editor, EmptyCurFileSavesNothingButStillMovesTheSnapshot)
     type("x");
     trigger("Save1");
     EXPECT_TRUE(modified());
+    fake.confirmAnswers = {ConfirmAnswer::No};
     trigger("Open1");
     expectFile(".tmp", "xRichEdit1");
     trigger("Save1");
@@ -560,7 +568,7 @@ TEST_F(Editor, EmptyCurFileSavesNothingButStillMovesTheSnapshot)
     expectFile(".bak", "xRichEdit1");
     fake.confirmAnswers = {ConfirmAnswer::Yes};
     editor.close();
-    EXPECT_EQ(fake.confirmations, QStringList{"Save changes to ?"});
+    EXPECT_EQ(fake.confirmations, (QStringList{"Save changes to ?", "Save changes to ?"}));
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{".bak"});
@@ -1151,5 +1159,188 @@ TEST_F(Editor, UnsavedTextIsKeptBesideItsFileAndOfferedAtTheNextShowing)
     expectFile("Verse.txt", "xverse\r\n");
     expectFile("Verse.unsaved-2.txt", nullptr);
     EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+struct OpenCase {
+    const char* name;
+    ConfirmAnswer answer;
+    bool saveFails;
+    bool dialog;          // the open dialog comes up
+    const char* verse;    // Verse.txt afterwards
+    const char* text;     // the editor's text afterwards
+};
+
+// Open with unsaved text asks first, as closing does; every file of the folder is as the answer
+// leaves it, and nothing else.
+TEST_F(Editor, OpenAsksAboutUnsavedTextFirst)
+{
+    static constexpr std::array<OpenCase, 4> cases{{
+        {"Yes saves, then opens", ConfirmAnswer::Yes, false, true, "xverse\r\n", "poem\n"},
+        {"Yes with a failing save stops the Open", ConfirmAnswer::Yes, true, false, nullptr, "xverse\n"},
+        {"No opens and lets the text go", ConfirmAnswer::No, false, true, "verse\r\n", "poem\n"},
+        {"Cancel stays", ConfirmAnswer::Cancel, false, false, "verse\r\n", "xverse\n"},
+    }};
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder own;
+        own.write("Verse.txt", "verse\r\n");
+        own.write("Poem.txt", "poem\r\n");
+        editor.show();
+        type("x");
+        if (c.saveFails) {
+            ASSERT_TRUE(QFile::remove(own.file("Verse.txt")));
+            ASSERT_TRUE(QDir(own.path()).mkdir("Verse.txt"));
+        }
+        FolderState expected = folderState(own.path().toStdString());
+        fake.errors.clear();
+        fake.confirmations.clear();
+        fake.initialFileNames.clear();
+        fake.confirmAnswers = {c.answer};
+        fake.fileAnswers = {own.file("Poem.txt")};
+        trigger("Open1");
+        EXPECT_EQ(fake.confirmations, QStringList{"Save changes to Verse.txt?"});
+        EXPECT_EQ(fake.initialFileNames.size(), c.dialog ? 1 : 0);
+        EXPECT_EQ(fake.errors, c.saveFails ? QStringList{"Cannot create file Verse.txt."} : QStringList{});
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(modified(), !c.dialog);
+        const FolderState after = folderState(own.path().toStdString());
+        if (c.verse) {
+            expected["Verse.txt"].bytes = c.verse;
+            expected["Verse.txt"].inode = after.at("Verse.txt").inode;
+        }
+        // A save turns the snapshot into the backup; an Open writes the snapshot of its file.
+        if (c.answer == ConfirmAnswer::Yes && !c.saveFails) {
+            expected["Verse.bak"] = expected.at("Verse.tmp");
+            expected.erase("Verse.tmp");
+        }
+        if (c.dialog)
+            expected["Poem.tmp"] = after.at("Poem.tmp");
+        expected["."] = after.at(".");
+        EXPECT_EQ(after, expected);
+        if (c.dialog)
+            EXPECT_EQ(after.at("Poem.tmp").bytes, "poem\r\n");
+        fake.confirmAnswers = {ConfirmAnswer::No};
+        editor.close();
+        ASSERT_FALSE(editor.isVisible());
+    }
+}
+
+// Text kept for a file opened with Open is offered back as it is for the default file; a kept
+// text that shares its file with another name (a hard link someone planted) is not.
+TEST_F(Editor, OpenOffersTheKeptTextOfTheFileItLoads)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    makeFolder("other");
+    folder.write("other/Poem.txt", "poem\r\n");
+    folder.write("other/Poem.unsaved.txt", "kept poem\r\n");
+    folder.write("secret.txt", "secret\r\n");
+    ASSERT_EQ(::link("secret.txt", "Verse.unsaved.txt"), 0);
+    editor.show();
+    EXPECT_TRUE(fake.confirmations.isEmpty()) << "a hard-linked kept text was offered";
+    fake.confirmAnswers = {ConfirmAnswer::Yes};
+    fake.fileAnswers = {folder.file("other/Poem.txt")};
+    trigger("Open1");
+    EXPECT_EQ(fake.confirmations, QStringList{"Unsaved changes to Poem.txt were kept in Poem.unsaved.txt when the "
+                                              "program was ended. Restore them?"});
+    EXPECT_EQ(text(), "kept poem\n");
+    EXPECT_TRUE(modified());
+    trigger("Save1");
+    expectFile("other/Poem.txt", "kept poem\r\n");
+    expectFile("other/Poem.unsaved.txt", nullptr);
+    expectFile("other/Poem.bak", "poem\r\n");
+    expectFile("secret.txt", "secret\r\n");
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+// A backup is readable by no more users than its file is at the save.
+TEST_F(Editor, TheBackupTakesThePermissionsOfTheFileAtTheSave)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    ASSERT_EQ(::chmod("Verse.txt", 0644), 0);
+    editor.show();
+    EXPECT_EQ(fileState("Verse.tmp").mode, 0644u);
+    ASSERT_EQ(::chmod("Verse.txt", 0600), 0);
+    type("x");
+    fake.confirmAnswers = {ConfirmAnswer::Yes};   // a change of mode is a change of the file
+    trigger("Save1");
+    EXPECT_EQ(fake.confirmations, QStringList{"Verse.txt was changed by another program since it was opened. "
+                                              "Save anyway?"});
+    EXPECT_EQ(fileState("Verse.bak").mode, 0600u);
+    EXPECT_EQ(fileState("Verse.bak").bytes, "verse\r\n");
+    EXPECT_EQ(fileState("Verse.txt").mode, 0600u);
+}
+
+struct SwapCase {
+    const char* name;
+    const char* protection;   // fs.protected_symlinks
+    ConfirmAnswer answer;
+    bool written;             // the user's own file takes the text
+    bool error;
+};
+
+// Another user owns the shared verse file in a sticky folder; while the editor has it open they
+// move it away and put a link to a file of the user's in its place. The save asks, naming where
+// the name leads now or why it cannot be followed; No writes nothing, and Yes writes the user's
+// file only where the kernel follows the link.
+TEST_F(Editor, ALinkSwappedInWhileTheFileIsOpenIsAskedAboutAndFollowedOnlyAsTheKernelAllows)
+{
+    const std::optional<Account> other = ensureAccount("qd-other");
+    if (!other)
+        GTEST_SKIP() << "another account needs root to make (useradd)";
+    static constexpr std::array<SwapCase, 4> cases{{
+        {"protection on, No", "1", ConfirmAnswer::No, false, false},
+        {"protection on, Yes", "1", ConfirmAnswer::Yes, false, true},
+        {"protection off, No", "0", ConfirmAnswer::No, false, false},
+        {"protection off, Yes", "0", ConfirmAnswer::Yes, true, false},
+    }};
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sysctl symlinks("fs/protected_symlinks");
+        ASSERT_TRUE(symlinks.set(c.protection));
+        QTemporaryDir home;
+        const std::string bashrc = home.filePath(QStringLiteral(".bashrc")).toStdString();
+        std::ofstream(bashrc) << "echo mine\n";
+        ScratchFolder shared;
+        ASSERT_EQ(::chmod(shared.path().toLocal8Bit().constData(), 01777), 0);
+        shared.write("Shared.txt", "theirs\r\n");
+        ASSERT_EQ(::chown("Shared.txt", other->uid, other->gid), 0);
+        ASSERT_EQ(::chmod("Shared.txt", 0666), 0);
+        AppSettings.VerseName = "Shared.txt";
+        editor.show();
+        type("x");
+        const std::string sharedName = shared.file("Shared.txt").toStdString();
+        const std::string moved = shared.file("Moved.txt").toStdString();
+        ASSERT_TRUE(asUser(*other, [&] {
+            return ::rename(sharedName.c_str(), moved.c_str()) == 0 && ::symlink(bashrc.c_str(), sharedName.c_str()) == 0;
+        }).value_or(false));
+        const FileState homeBefore = fileState(bashrc);
+        const FileState link = fileState(sharedName);
+        const FileState theirs = fileState(moved);
+        fake.errors.clear();
+        fake.confirmations.clear();
+        fake.confirmAnswers = {c.answer};
+        trigger("Save1");
+        const QString question = c.protection == std::string("1")
+                                     ? QStringLiteral("Shared.txt cannot be followed to the file that was opened "
+                                                      "(Permission denied). Save anyway?")
+                                     : QStringLiteral("Shared.txt now leads to %1, not to the file that was opened. "
+                                                      "Save anyway?")
+                                           .arg(QString::fromStdString(bashrc));
+        EXPECT_EQ(fake.confirmations, QStringList{question});
+        EXPECT_EQ(fake.errors, c.error ? QStringList{"Cannot create file Shared.txt."} : QStringList{});
+        EXPECT_EQ(modified(), !c.written);
+        FileState homeAfter = homeBefore;
+        if (c.written)
+            homeAfter.bytes = "xtheirs\r\n";
+        FileState now = fileState(bashrc);
+        now.inode = homeAfter.inode;   // a save by rename gives the user's file a new inode
+        EXPECT_EQ(now, homeAfter);
+        EXPECT_EQ(fileState(sharedName), link);
+        EXPECT_EQ(fileState(moved), theirs);
+        EXPECT_EQ(shared.exists("Shared.bak"), c.written) << "only a save moves the snapshot";
+        fake.confirmAnswers = {ConfirmAnswer::No};
+        editor.close();
+        ASSERT_FALSE(editor.isVisible());
+    }
 }
 }
