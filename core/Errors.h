@@ -3,10 +3,35 @@
 #include <stdexcept>
 #include <string>
 
-// A failure that reaches the user: its what() is the message text, without the closing full stop.
+// Marks an English text for the translators: lupdate reads UserText("Context", "text") as it reads
+// QT_TRANSLATE_NOOP, and the windows look the text up in that context when they show it.
+constexpr const char* UserText(const char* /*context*/, const char* text)
+{
+    return text;
+}
+
+// A failure that reaches the user: its what() is the English message text, without the closing
+// full stop. A message made from text() ("%1" where the argument goes, marked with
+// UserText("Exception", ...)) is shown in the user's language; one made whole is shown as it is.
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    Exception(const char* text, const std::string& argument)
+        : std::runtime_error(filledIn(text, argument)), m_text(text), m_argument(argument)
+    {
+    }
+    const char* text() const noexcept { return m_text; }   // nullptr for a message made whole
+    const std::string& argument() const noexcept { return m_argument; }
+
+private:
+    static std::string filledIn(std::string text, const std::string& argument)
+    {
+        if (const auto at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, argument);
+        return text;
+    }
+    const char* m_text = nullptr;
+    std::string m_argument;
 };
 
 // A date that does not exist, or a text that is neither a colour name nor an integer.

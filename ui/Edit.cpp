@@ -42,7 +42,10 @@ void setDesignedEditorFont(TextArea& text)
 }
 
 namespace {
-const QString captionPrefix = QStringLiteral("Text Editor - ");
+QString editorCaption(const QString& file)
+{
+    return TfrmEdit::tr("Text Editor - %1").arg(file);
+}
 
 // File names are bytes to the file system and to core; Qt holds them in the local encoding.
 std::string nameBytes(const QString& name)
@@ -118,7 +121,7 @@ void showScrollBarAlways(QScrollBar* bar)
 TfrmEdit::TfrmEdit()
 {
     setObjectName(QStringLiteral("frmEdit"));
-    setWindowTitle(QStringLiteral("Text Editor"));
+    setWindowTitle(tr("Text Editor"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(designRect(256, 169, 435, 300).size());
     createEditor();
@@ -131,7 +134,7 @@ void TfrmEdit::createEditor()
 {
     RichEdit1 = new EditArea(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("Text"));
+    RichEdit1->setAccessibleName(tr("Text"));
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -156,37 +159,37 @@ void TfrmEdit::createMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setAccessibleName(QStringLiteral("Menu bar"));
+    MainMenu1->setAccessibleName(tr("Menu bar"));
     createFileMenu();
     createEditMenu();
 }
 
 void TfrmEdit::createFileMenu()
 {
-    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1 = MainMenu1->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."), &TfrmEdit::Open1Click, Qt::CTRL | Qt::Key_O);
+    Open1 = addItem(File1, "Open1", tr("&Open..."), &TfrmEdit::Open1Click, Qt::CTRL | Qt::Key_O);
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"), &TfrmEdit::Save1Click, Qt::CTRL | Qt::Key_S);
-    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."), &TfrmEdit::SaveAs1Click);
+    Save1 = addItem(File1, "Save1", tr("&Save"), &TfrmEdit::Save1Click, Qt::CTRL | Qt::Key_S);
+    SaveAs1 = addItem(File1, "SaveAs1", tr("Save &As..."), &TfrmEdit::SaveAs1Click);
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    SetAsDefault1 = addItem(File1, "SetAsDefault1", QStringLiteral("Set As &Default"), &TfrmEdit::SetAsDefault1Click);
+    SetAsDefault1 = addItem(File1, "SetAsDefault1", tr("Set As &Default"), &TfrmEdit::SetAsDefault1Click);
     File1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    Close1 = addItem(File1, "Close1", QStringLiteral("&Close"), &TfrmEdit::Close1Click);
+    Close1 = addItem(File1, "Close1", tr("&Close"), &TfrmEdit::Close1Click);
 }
 
 void TfrmEdit::createEditMenu()
 {
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1 = MainMenu1->addMenu(tr("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     connect(Edit1, &QMenu::aboutToShow, this, guarded([this] { Edit1Click(); }));
-    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cu&t"), &TfrmEdit::Cut1Click, Qt::CTRL | Qt::Key_X);
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy"), &TfrmEdit::Copy1Click, Qt::CTRL | Qt::Key_C);
-    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("&Paste"), &TfrmEdit::Paste1Click, Qt::CTRL | Qt::Key_V);
-    Delete1 = addItem(Edit1, "Delete1", QStringLiteral("&Delete"), &TfrmEdit::Delete1Click, Qt::CTRL | Qt::Key_Delete);
+    Cut1 = addItem(Edit1, "Cut1", tr("Cu&t"), &TfrmEdit::Cut1Click, Qt::CTRL | Qt::Key_X);
+    Copy1 = addItem(Edit1, "Copy1", tr("&Copy"), &TfrmEdit::Copy1Click, Qt::CTRL | Qt::Key_C);
+    Paste1 = addItem(Edit1, "Paste1", tr("&Paste"), &TfrmEdit::Paste1Click, Qt::CTRL | Qt::Key_V);
+    Delete1 = addItem(Edit1, "Delete1", tr("&Delete"), &TfrmEdit::Delete1Click, Qt::CTRL | Qt::Key_Delete);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    SelectAll1 = addItem(Edit1, "SelectAll1", QStringLiteral("Select A&ll"), &TfrmEdit::SelectAll1Click);
-    SelectNone1 = addItem(Edit1, "SelectNone1", QStringLiteral("Select &None"), &TfrmEdit::SelectNone1Click);
+    SelectAll1 = addItem(Edit1, "SelectAll1", tr("Select A&ll"), &TfrmEdit::SelectAll1Click);
+    SelectNone1 = addItem(Edit1, "SelectNone1", tr("Select &None"), &TfrmEdit::SelectNone1Click);
     // The items follow the selection and the clipboard as they change, so that a shortcut finds
     // its item as the menu would show it.
     connect(RichEdit1, &QPlainTextEdit::copyAvailable, this, &TfrmEdit::followSelection);
@@ -300,7 +303,7 @@ void TfrmEdit::FormActivate()
     RichEdit1->apply(AppSettings.Editor);
     const QString verseName = nameText(AppSettings.VerseName);
     loadFromFile(verseName);
-    setWindowTitle(captionPrefix + verseName);
+    setWindowTitle(editorCaption(verseName));
     CurFile = verseName;
     MakeTempCopy();
     offerKeptText();
@@ -314,8 +317,8 @@ void TfrmEdit::offerKeptText()
         const QString kept = keptTextName(CurFile, number);
         if (!IsOwnFile(nameBytes(kept)))
             continue;
-        const QString question = QStringLiteral("Unsaved changes to %1 were kept in %2 when the program was ended. "
-                                                "Restore them?")
+        const QString question = tr("Unsaved changes to %1 were kept in %2 when the program was ended. "
+                                    "Restore them?")
                                      .arg(CurFile, kept);
         if (dialogs().confirm(question) != ConfirmAnswer::Yes)
             return;
@@ -332,7 +335,7 @@ bool TfrmEdit::FormCloseQuery()
 {
     if (!RichEdit1->document()->isModified())
         return true;
-    switch (dialogs().confirm(QStringLiteral("Save changes to ") + CurFile + QLatin1Char('?'))) {
+    switch (dialogs().confirm(tr("Save changes to %1?").arg(CurFile))) {
     case ConfirmAnswer::Yes:
         return saveCurFile();
     case ConfirmAnswer::No:
@@ -351,7 +354,7 @@ void TfrmEdit::Open1Click()
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
     }
-    setWindowTitle(captionPrefix + CurFile);
+    setWindowTitle(editorCaption(CurFile));
     MakeTempCopy();
 }
 
@@ -366,8 +369,9 @@ bool TfrmEdit::saveCurFile()
 {
     if (!CurFile.isEmpty()) {
         if (changedElsewhere()
-            && dialogs().confirm(CurFile + QStringLiteral(" was changed by another program since it was opened. "
-                                                          "Save anyway?"))
+            && dialogs().confirm(tr("%1 was changed by another program since it was opened. "
+                                             "Save anyway?")
+                                              .arg(CurFile))
                    != ConfirmAnswer::Yes)
             return false;
         saveToFile(CurFile);
@@ -480,7 +484,7 @@ void TfrmEdit::TempToBackup()
 // folder the current folder, where the bare name that Open keeps is found again.
 std::optional<QString> TfrmEdit::chooseFile(FileDialogMode mode, QString& filter)
 {
-    static const QStringList filters{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")};
+    const QStringList filters{tr("Text Files (*.txt)"), tr("All Files (*.*)")};
     const std::optional<FileChoice> chosen = dialogs().chooseFile(this, mode, CurFile, filters, filter);
     if (!chosen)
         return std::nullopt;
@@ -493,7 +497,7 @@ void TfrmEdit::loadFromFile(const QString& name)
 {
     WholeFile file = ReadWholeFile(nameBytes(name));
     if (file.status != WholeFile::Status::Read)
-        throw Exception("Cannot open file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot open file %1"), name.toStdString());
     m_loadedBytes.reset();   // their text is about to go; freed now, they stay out of the load's peak
     // Decoded straight into the string the document takes over: a copy on the way would cost as
     // much again, most of it the first touch of its fresh memory.
@@ -526,7 +530,7 @@ void TfrmEdit::saveToFile(const QString& name)
     // ReplaceFile renames a new file into place where it can be everything the old one was, and
     // writes the old one in place where it cannot (see there); either way only the bytes change.
     if (!ReplaceFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }))
-        throw Exception("Cannot create file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot create file %1"), name.toStdString());
     m_stamp = StampOf(nameBytes(name));
 }
 
@@ -536,7 +540,7 @@ void TfrmEdit::writeOwnCopy(const QString& name) const
 {
     if (!WriteOwnFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }, nameBytes(CurFile),
                       OwnFile::Replace))
-        throw Exception("Cannot create file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot create file %1"), name.toStdString());
 }
 
 std::optional<QString> TfrmEdit::keepUnsavedText()
