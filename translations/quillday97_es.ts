@@ -322,6 +322,10 @@
         <source>Quillday 97 v%1</source>
         <translation>Quillday 97 v%1</translation>
     </message>
+    <message>
+        <source>26 April 1997</source>
+        <translation>26 de abril de 1997</translation>
+    </message>
 </context>
 <context>
     <name>TfrmCal</name>
@@ -672,7 +676,7 @@
     </message>
     <message>
         <source>Save Settings On Exit</source>
-        <translation>Guardar ajustes al salir</translation>
+        <translation>Guardar al salir</translation>
     </message>
     <message>
         <source>Save Settings Now</source>

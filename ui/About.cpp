@@ -113,7 +113,7 @@ void TfrmAbout::createGuide()
 void TfrmAbout::FormActivate()
 {
     Panel1->setText(tr("Quillday 97 v%1").arg(QLatin1String(ProgramVersion)));
-    Panel2->setText(QLatin1String(ProgramReleaseDate));
+    Panel2->setText(tr(ProgramReleaseDate));
 }
 
 void TfrmAbout::Button1Click()
