@@ -7,6 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # session manager.
 need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
     file dbus-daemon git
+# Qt's own translations, whose Spanish dialogs the language test checks.
+need_packages qt6-translations-l10n
 # The tests of saves on a shared computer: other accounts, access lists and extended attributes.
 need_packages passwd acl attr
 # The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.

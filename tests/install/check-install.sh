@@ -55,6 +55,8 @@ check_programs() {
     [ "$(as_new_user "$prefix/bin/quillday97-verse" 1225)" = "$("$prefix/bin/quillday97-verse" "$spanish" 1225)" ] ||
         fail "$prefix/bin/quillday97-verse does not show a new Spanish user the Reina-Valera"
     [ -z "$(ls -A "$home")" ] || fail "quillday97-verse made files in a new user's home: $(ls -A "$home")"
+    as_new_user "$prefix/bin/quillday97-verse" --help | grep -q "^Uso: quillday97-verse" ||
+        fail "$prefix/bin/quillday97-verse does not speak Spanish to a Spanish user"
     as_new_user QT_QPA_PLATFORM=offscreen "$prefix/bin/quillday97" >/dev/null 2>&1 &
     window=$!
     data=$home/.local/share/Quillday97
@@ -100,6 +102,7 @@ check_tree() {
         "share/quillday97/verses/King James Version.txt" \
         "share/quillday97/verses/World English Bible.txt" \
         "share/quillday97/verses/Reina-Valera 1909.txt" \
+        share/quillday97/translations/quillday97_es.qm \
         share/doc/quillday97/copyright \
         share/doc/quillday97/changelog.gz \
         share/applications/$id.desktop \
