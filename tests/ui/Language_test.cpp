@@ -278,14 +278,7 @@ protected:
         removeProfile();
     }
 
-    static void open(QWidget* window)
-    {
-        window->show();
-        window->activateWindow();
-        QEvent activation(QEvent::WindowActivate);
-        QApplication::sendEvent(window, &activation);
-        QApplication::processEvents();
-    }
+    static void open(QWidget* window) { ASSERT_TRUE(showActive(window)) << window->objectName().toStdString(); }
 
     // The texts of each window, opened as the user opens it; the boxes are the real ones.
     std::map<QString, QStringList> readWindows()
