@@ -181,8 +181,10 @@ lintian_out=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root p
 if printf '%s\n' "$lintian_out" | grep -qE '^[EW]: '; then
     fail "lintian finds errors or warnings in the package"
 fi
-# Qt's Wayland platform is a plugin it loads at run time, which no library dependency brings.
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
+# Qt's Wayland platform is a plugin it loads at run time, and Qt's translations are files it reads:
+# no library dependency brings either.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "the package does not recommend qt6-wayland and qt6-translations-l10n"
 
 [ "$failed" = 0 ] && echo "The installed tree and the package are complete and valid."
 exit "$failed"

@@ -7,11 +7,15 @@
 #include "ui/Edit.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
+#include "ui/Panels.h"
 #include "ui/Program.h"
 #include "ui/TextArea.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -364,6 +368,41 @@ TEST_F(LanguageChild, EveryWindowSpeaksTheLanguageOfTheLocale)
         EXPECT_TRUE(other.isEmpty()) << other.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(menus.isEmpty()) << menus.join(QLatin1Char('\n')).toStdString();
+}
+
+// A colour name typed in the options dialog's box is understood in the interface's language and in
+// English; what the profile keeps is the colour, whatever the language of its name.
+TEST_F(LanguageChild, AColourNameTypedInEitherLanguageIsUnderstood)
+{
+    struct Typed {
+        const char* text;
+        bool spanishOnly;   // a Spanish name, no colour to an English interface
+        TColor color;
+    };
+    const Typed typed[] = {
+        {"Red", false, 0x0000FF},   {"navy", false, 0x800000}, {"Rojo", true, 0x0000FF},
+        {"azul marino", true, 0x800000}, {"CARA DE BOTÓN", true, TColor(0x8000000F)},
+    };
+    FakeDialogs fake;
+    open(&frmMain->optionsDialog());
+    QComboBox* box = frmMain->frmOptions()->ComboBox1;
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        // Each letter is a change of its own; the name is whole with the last.
+        const QString name = QString::fromUtf8(t.text);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), name.chopped(1));
+        QApplication::processEvents();
+        fake.errors.clear();
+        QTest::keyClicks(box->lineEdit(), name.right(1));
+        QApplication::processEvents();
+        if (spanish || !t.spanishOnly) {
+            EXPECT_TRUE(fake.errors.isEmpty()) << fake.errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), t.color);
+        } else {
+            EXPECT_FALSE(fake.errors.isEmpty()) << "an English interface took a Spanish name";
+        }
+    }
 }
 
 struct LanguageCase {
