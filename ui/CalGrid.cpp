@@ -75,7 +75,7 @@ public:
             return m_calendar->cellText(m_column, m_row);
         const int day = m_calendar->cellDay(m_column, m_row);
         if (t == QAccessible::Description && day)
-            return QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
+            return interfaceLocale().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
         return {};
     }
 

@@ -10,6 +10,7 @@
 #include "ui/Panels.h"
 #include "ui/Program.h"
 #include "ui/TextArea.h"
+#include "ui/Values.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -368,6 +369,18 @@ TEST_F(LanguageChild, EveryWindowSpeaksTheLanguageOfTheLocale)
         EXPECT_TRUE(other.isEmpty()) << other.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(menus.isEmpty()) << menus.join(QLatin1Char('\n')).toStdString();
+}
+
+// The about box shows the guide in the interface's language where there is one (Guide.es.txt beside
+// Guide.txt), else the English one; an English interface always shows the English one.
+TEST_F(LanguageChild, TheAboutBoxShowsTheGuideOfItsLanguage)
+{
+    const QString translated = QStringLiteral(":/Guide.es.txt");
+    QFile guide(spanish && QFile::exists(translated) ? translated : QStringLiteral(":/Guide.txt"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QByteArray bytes = guide.readAll();
+    open(&frmMain->aboutBox());
+    EXPECT_EQ(frmMain->frmAbout()->Memo2->toPlainText(), fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 // A colour name typed in the options dialog's box is understood in the interface's language and in
