@@ -59,7 +59,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTranslator captions;
-    if (captions.load(QLocale(), QStringLiteral("quillday97"), QStringLiteral("_"), QStringLiteral(QUILLDAY_TRANSLATIONS)))
+    if (captions.load(QLocale(), QStringLiteral("quillday97"), QStringLiteral("_"),
+                      QStringLiteral(QUILLDAY_TRANSLATIONS)))
         QCoreApplication::installTranslator(&captions);
     const auto tr = [](const char* text) { return QCoreApplication::translate("TfrmMain", text); };
     Window window;

@@ -42,7 +42,8 @@ void Dialogs::showError(const QString& caption, const QString& text)
 
 ConfirmAnswer Dialogs::confirm(const QString& message)
 {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), message, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), message,
+                    QMessageBox::NoButton, dialogParent());
     QPushButton* yes = box.addButton(QCoreApplication::translate("Dialogs", "&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QCoreApplication::translate("Dialogs", "&No"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "Cancel"), QMessageBox::RejectRole);

@@ -147,9 +147,11 @@ QStringList foreignWords(const QStringList& texts, const std::set<QString>& fore
     QStringList found;
     for (const QString& text : texts) {
         const QString plain = withoutFileNames(withoutAccessKeys(text));
-        for (const QString& word : foreign)
-            if (plain.contains(QRegularExpression(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)))))
+        for (const QString& word : foreign) {
+            const QRegularExpression alone(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)));
+            if (plain.contains(alone))
                 found << QStringLiteral("\"%1\" in \"%2\"").arg(word, text);
+        }
     }
     return found;
 }
@@ -380,7 +382,10 @@ TEST_F(LanguageChild, TheAboutBoxShowsTheGuideOfItsLanguage)
     ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
     const QByteArray bytes = guide.readAll();
     open(&frmMain->aboutBox());
-    EXPECT_EQ(frmMain->frmAbout()->Memo2->toPlainText(), fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    // The text box keeps one line end of its own.
+    const QString text = fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    EXPECT_EQ(frmMain->frmAbout()->Memo2->toPlainText(),
+              QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // A colour name typed in the options dialog's box is understood in the interface's language and in
