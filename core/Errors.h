@@ -2,12 +2,31 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Marks an English text for the translators: lupdate reads UserText("Context", "text") as it reads
 // QT_TRANSLATE_NOOP, and the windows look the text up in that context when they show it.
 constexpr const char* UserText(const char* /*context*/, const char* text)
 {
     return text;
+}
+
+// A message made from its text: "%1" to "%9" replaced by the arguments, each as the bytes it is
+// (an argument's own "%2" stays as it is).
+inline std::string FillIn(std::string_view text, const std::vector<std::string>& arguments)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9' && std::size_t(next - '1') < arguments.size()) {
+            result += arguments[std::size_t(next - '1')];
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
 }
 
 // A failure that reaches the user: its what() is the English message text, without the closing
@@ -17,19 +36,13 @@ class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     Exception(const char* text, const std::string& argument)
-        : std::runtime_error(filledIn(text, argument)), m_text(text), m_argument(argument)
+        : std::runtime_error(FillIn(text, {argument})), m_text(text), m_argument(argument)
     {
     }
     const char* text() const noexcept { return m_text; }   // nullptr for a message made whole
     const std::string& argument() const noexcept { return m_argument; }
 
 private:
-    static std::string filledIn(std::string text, const std::string& argument)
-    {
-        if (const auto at = text.find("%1"); at != std::string::npos)
-            text.replace(at, 2, argument);
-        return text;
-    }
     const char* m_text = nullptr;
     std::string m_argument;
 };

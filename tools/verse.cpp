@@ -1,5 +1,6 @@
 // quillday97-verse: prints a day's verse from a verse file, or checks the file.
 #include "core/BundledVerses.h"
+#include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "core/Verse.h"
@@ -29,21 +30,10 @@ struct VerseTool {
 };
 
 // A text in the user's language as the terminal takes it, with the bytes of each argument, as they
-// are, where "%1" and "%2" stand.
-std::string filledIn(const QString& text, std::string_view first = {}, std::string_view second = {})
+// are, where "%1" and on stand.
+std::string filledIn(const QString& text, const std::vector<std::string>& arguments = {})
 {
-    const std::string pattern = text.toStdString();
-    std::string result;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '%' && (next == '1' || next == '2')) {
-            result += next == '1' ? first : second;
-            ++i;
-        } else {
-            result += pattern[i];
-        }
-    }
-    return result;
+    return FillIn(text.toStdString(), arguments);
 }
 
 void print(std::FILE* stream, const std::string& text)
@@ -139,7 +129,7 @@ std::optional<std::string> userVerseFile()
     LoadSettings();
     const std::string& name = AppSettings.VerseName;
     if (name.empty()) {
-        print(stderr, filledIn(VerseTool::tr("quillday97-verse: %1 names no verse file\n"), ProfilePath()));
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: %1 names no verse file\n"), {ProfilePath()}));
         return std::nullopt;
     }
     const std::string file = NameIn(DataFolder(), name);
@@ -167,7 +157,7 @@ int printUserVerse(const std::string& key)
         return Failure;
     const std::optional<VerseLines> lines = TryReadVerseLines(*fileName, FileKinds::RegularOrPipe, key);
     if (!lines) {
-        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1: %2\n"), *fileName, std::strerror(errno)));
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1: %2\n"), {*fileName, std::strerror(errno)}));
         return Failure;
     }
     printLines(*lines);
@@ -177,22 +167,23 @@ int printUserVerse(const std::string& key)
 // Spanish takes the singular where English does: for 1 alone.
 std::string counted(std::size_t count, const char* one, const char* many)
 {
-    return filledIn(VerseTool::tr(count == 1 ? one : many), std::to_string(count));
+    return filledIn(VerseTool::tr(count == 1 ? one : many), {std::to_string(count)});
 }
 
 int check(const std::string& fileName)
 {
     const auto summary = CheckVerseFile(fileName, FileKinds::RegularOrPipe, [&fileName](const VerseFinding& finding) {
-        writeLine(fileName + ":" + std::to_string(finding.line) + ": " + finding.text);
+        const QString text = QCoreApplication::translate("VerseCheck", finding.format);
+        writeLine(fileName + ":" + std::to_string(finding.line) + ": " + filledIn(text, finding.arguments));
     });
     if (!summary) {
-        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1\n"), fileName));
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1\n"), {fileName}));
         return 2;
     }
-    writeLine(filledIn(VerseTool::tr("%1, %2"), counted(summary->dayCount(), QT_TRANSLATE_NOOP("VerseTool", "%1 day"),
-                                                          QT_TRANSLATE_NOOP("VerseTool", "%1 days")),
-                       counted(summary->problems, QT_TRANSLATE_NOOP("VerseTool", "%1 problem"),
-                               QT_TRANSLATE_NOOP("VerseTool", "%1 problems"))));
+    writeLine(filledIn(VerseTool::tr("%1, %2"), {counted(summary->dayCount(), QT_TRANSLATE_NOOP("VerseTool", "%1 day"),
+                                                           QT_TRANSLATE_NOOP("VerseTool", "%1 days")),
+                                                   counted(summary->problems, QT_TRANSLATE_NOOP("VerseTool", "%1 problem"),
+                                                           QT_TRANSLATE_NOOP("VerseTool", "%1 problems"))}));
     return summary->problems == 0 ? 0 : 1;
 }
 
@@ -226,7 +217,7 @@ int main(int argc, char** argv)
             return 0;
         } else {
             print(stderr, filledIn(VerseTool::tr("quillday97-verse: unknown option '%1'; try 'quillday97-verse --help'\n"),
-                                   argument));
+                                   {std::string(argument)}));
             return UsageError;
         }
     }

@@ -462,6 +462,9 @@ const std::vector<LanguageCase> languageCases{
     {"Spanish summary", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "es:en"}}, {"--check", "Year.txt"}, 0,
      "366 d\xC3\xAD" "as, 0 problemas\n", ""},
     {"Spanish singular", {{"LC_MESSAGES", "es_ES.UTF-8"}}, {"--check", "One.txt"}, 1, "", ""},
+    {"Spanish findings", {{"LANG", "es_ES.UTF-8"}}, {"--check", "Bad.txt"}, 1,
+     "Bad.txt:1: \"[0101] \" no coincide nunca: nada puede seguir al \xC2\xAB]\xC2\xBB de una clave, ni siquiera un "
+     "espacio\nBad.txt:3: sin vers\xC3\xAD" "culo: 0101-1231\n0 d\xC3\xAD" "as, 2 problemas\n", ""},
     {"Spanish unreadable file", {{"LANG", "es_ES.UTF-8"}}, {"--check", "Absent.txt"}, 2, "",
      "quillday97-verse: no se puede leer Absent.txt\n"},
     {"English summary", {{"LANG", "en_GB.UTF-8"}}, {"--check", "Year.txt"}, 0, "366 days, 0 problems\n", ""},

@@ -692,6 +692,73 @@
     </message>
 </context>
 <context>
+    <name>VerseCheck</name>
+    <message>
+        <source>LF without CR: lines %1-%2 read as one line, since only CR ends a line</source>
+        <translation>LF sin CR: las líneas %1-%2 se leen como una sola, porque solo CR termina una línea</translation>
+    </message>
+    <message>
+        <source>%1 is never found: on the first line a key must begin at the first byte, and %2 byte stands in front of it</source>
+        <translation>%1 no se encuentra nunca: en la primera línea una clave debe empezar en el primer byte, y delante tiene %2 byte</translation>
+    </message>
+    <message>
+        <source>%1 is never found: on the first line a key must begin at the first byte, and %2 bytes stand in front of it (a byte-order mark)</source>
+        <translation>%1 no se encuentra nunca: en la primera línea una clave debe empezar en el primer byte, y delante tiene %2 bytes (una marca de orden de bytes)</translation>
+    </message>
+    <message>
+        <source>%1 is never found: on the first line a key must begin at the first byte, and %2 bytes stand in front of it</source>
+        <translation>%1 no se encuentra nunca: en la primera línea una clave debe empezar en el primer byte, y delante tiene %2 bytes</translation>
+    </message>
+    <message>
+        <source>the indented [end] right after the key line of %1 is verse text: the first verse line is taken as stored, so the verse runs on</source>
+        <translation>el [end] sangrado justo después de la línea de la clave %1 es texto del versículo: la primera línea del versículo se toma tal como está guardada, así que el versículo continúa</translation>
+    </message>
+    <message>
+        <source>%1 does not end the verse of %2: the end line is exactly &quot;[end]&quot;, in lower case with nothing after it</source>
+        <translation>%1 no termina el versículo de %2: la línea final es exactamente «[end]», en minúsculas y sin nada detrás</translation>
+    </message>
+    <message>
+        <source>%1 lies inside the verse of %2 (line %3), which has no [end] before it: that verse shows this line and those after it</source>
+        <translation>%1 está dentro del versículo de %2 (línea %3), que no tiene [end] antes: ese versículo muestra esta línea y las siguientes</translation>
+    </message>
+    <message>
+        <source>%1 never matches: nothing may follow the &quot;]&quot; of a key, not even a blank</source>
+        <translation>%1 no coincide nunca: nada puede seguir al «]» de una clave, ni siquiera un espacio</translation>
+    </message>
+    <message>
+        <source>%1 never matches: nothing may follow the &quot;]&quot; of a key</source>
+        <translation>%1 no coincide nunca: nada puede seguir al «]» de una clave</translation>
+    </message>
+    <message>
+        <source>%1 never matches: a key has four digits, the month and the day (MMDD)</source>
+        <translation>%1 no coincide nunca: una clave tiene cuatro cifras, el mes y el día (MMDD)</translation>
+    </message>
+    <message>
+        <source>%1 never matches: there is no month %2</source>
+        <translation>%1 no coincide nunca: no existe el mes %2</translation>
+    </message>
+    <message>
+        <source>%1 never matches: month %2 has no day %3</source>
+        <translation>%1 no coincide nunca: el mes %2 no tiene día %3</translation>
+    </message>
+    <message>
+        <source>duplicate key %1: this section is never shown; the one at line %2 wins</source>
+        <translation>clave repetida %1: esta sección no se muestra nunca; vale la de la línea %2</translation>
+    </message>
+    <message>
+        <source>the verse of %1 (line %2) has no [end]: it runs to the end of the text</source>
+        <translation>el versículo de %1 (línea %2) no tiene [end]: llega hasta el final del texto</translation>
+    </message>
+    <message>
+        <source>a Ctrl-Z byte (0x1A) ends the text here: nothing after it is read</source>
+        <translation>un byte Ctrl-Z (0x1A) termina aquí el texto: no se lee nada de lo que sigue</translation>
+    </message>
+    <message>
+        <source>no verse for: %1</source>
+        <translation>sin versículo: %1</translation>
+    </message>
+</context>
+<context>
     <name>VerseTool</name>
     <message>
         <source>Usage: quillday97-verse [MMDD]

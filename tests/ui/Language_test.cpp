@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,35 +72,38 @@ QString withoutAccessKeys(QString text)
     return text.replace(QRegularExpression(QStringLiteral("&(?=\\S)")), QString());
 }
 
-// The words and phrases of one language's messages: each message cut at its arguments ("%1") and
-// its punctuation, without its access keys. A colour's English name is its identifier without "cl".
-std::set<QString> wordsOf(bool spanish, bool translatedOnly)
+// A word or phrase on its own in a text, not as part of a longer word.
+bool containsWord(const QString& text, const QString& word)
 {
-    std::set<QString> words;
-    for (const Message& m : catalogue()) {
-        if (translatedOnly && m.source == m.translation)
-            continue;
-        QString text = withoutAccessKeys(spanish ? m.translation : m.source);
-        if (!spanish && text.startsWith(QLatin1String("cl")))
-            text = text.mid(2);
-        for (QString part : text.split(QRegularExpression(QStringLiteral("%\\d|\\n|[():.,?¿;«»'-]")))) {
-            part = part.trimmed();
-            if (part.contains(QRegularExpression(QStringLiteral("\\w{2,}"))))
-                words.insert(part);
-        }
-    }
-    return words;
+    return text.contains(QRegularExpression(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word))));
 }
 
-// The words of the other language's translated messages that this language does not use itself
-// (such as the tool's name, or the month tab "May").
+QString textIn(const Message& m, bool spanish)
+{
+    QString text = withoutAccessKeys(spanish ? m.translation : m.source);
+    // A colour's English name is its identifier without "cl".
+    return !spanish && text.startsWith(QLatin1String("cl")) ? text.mid(2) : text;
+}
+
+// The words and phrases of the other language's translated messages, each message cut at its
+// arguments ("%1") and its punctuation, that no message of this language uses itself (such as the
+// tool's name, the month tab "May" or "bytes").
 std::set<QString> foreignTo(bool spanish)
 {
-    const std::set<QString> own = wordsOf(spanish, false);
+    const std::vector<Message> messages = catalogue();
     std::set<QString> foreign;
-    for (const QString& word : wordsOf(!spanish, true))
-        if (!own.count(word))
-            foreign.insert(word);
+    for (const Message& m : messages) {
+        if (m.source == m.translation)
+            continue;
+        for (QString part : textIn(m, !spanish).split(QRegularExpression(QStringLiteral("%\\d|\\n|[():.,?¿;«»'-]")))) {
+            part = part.trimmed();
+            if (!part.contains(QRegularExpression(QStringLiteral("\\w{2,}"))))
+                continue;
+            const auto ownToo = [&](const Message& own) { return containsWord(textIn(own, spanish), part); };
+            if (std::none_of(messages.begin(), messages.end(), ownToo))
+                foreign.insert(part);
+        }
+    }
     return foreign;
 }
 
@@ -147,11 +151,9 @@ QStringList foreignWords(const QStringList& texts, const std::set<QString>& fore
     QStringList found;
     for (const QString& text : texts) {
         const QString plain = withoutFileNames(withoutAccessKeys(text));
-        for (const QString& word : foreign) {
-            const QRegularExpression alone(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)));
-            if (plain.contains(alone))
+        for (const QString& word : foreign)
+            if (containsWord(plain, word))
                 found << QStringLiteral("\"%1\" in \"%2\"").arg(word, text);
-        }
     }
     return found;
 }
