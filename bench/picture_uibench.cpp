@@ -1,6 +1,8 @@
 // The yardstick for start-up: a bare Qt program that draws what the main window draws at its first
 // activation. The same menus and items, today's verse from the same file in the same faces and
-// sizes, the four status panels, a one-second timer, 600 × 200; none of the program's own code.
+// sizes, the four status panels, a one-second timer, 600 × 200; none of the program's own code. Its
+// captions are the program's in the language of the locale, from the program's catalogue through a
+// plain QTranslator, so that a Spanish start is measured against the same picture in Spanish.
 // It quits at its first activation, the verse on screen.
 // Usage: picture_uibench [MONO_FACE SANS_FACE]: the faces the program draws in, which depend on the
 // fonts installed (default "Liberation Mono" and "Liberation Sans", a small desktop's); named
@@ -18,6 +20,7 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 class Window : public QMainWindow {
@@ -55,6 +58,11 @@ QString todaysVerse(const QString& fileName)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator captions;
+    if (captions.load(QLocale(), QStringLiteral("quillday97"), QStringLiteral("_"),
+                      QStringLiteral(QUILLDAY_TRANSLATIONS)))
+        QCoreApplication::installTranslator(&captions);
+    const auto tr = [](const char* text) { return QCoreApplication::translate("TfrmMain", text); };
     Window window;
     window.setWindowTitle(QStringLiteral("Quillday97"));
     const QString mono = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Liberation Mono");
@@ -84,17 +92,17 @@ int main(int argc, char** argv)
             clock->setFixedWidth(designPx(100));
         window.statusBar()->addWidget(clock, i < 3 ? 0 : 1);
     }
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("O&ptions..."));
+    QMenu* file = window.menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("O&ptions..."));
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"));
-    QMenu* verse = window.menuBar()->addMenu(QStringLiteral("&Verse"));
-    verse->addAction(QStringLiteral("&Today"));
+    file->addAction(tr("E&xit"));
+    QMenu* verse = window.menuBar()->addMenu(tr("&Verse"));
+    verse->addAction(tr("&Today"));
     verse->addSeparator();
-    verse->addAction(QStringLiteral("&Calendar"));
+    verse->addAction(tr("&Calendar"));
     verse->addSeparator();
-    verse->addAction(QStringLiteral("&Edit Verses..."));
-    window.menuBar()->addMenu(QStringLiteral("&About"))->addAction(QStringLiteral("&About..."));
+    verse->addAction(tr("&Edit Verses..."));
+    window.menuBar()->addMenu(tr("&About"))->addAction(tr("&About..."));
 
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, clock, [clock] { clock->setText(QTime::currentTime().toString()); });

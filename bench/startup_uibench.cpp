@@ -22,6 +22,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillday97"));
+    useInterfaceLanguage();
     enterDataFolder();
     useConfigFolder();
     createWindows();

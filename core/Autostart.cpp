@@ -200,16 +200,16 @@ void SetStartAtLogOn(const LogOnFolders& folders, bool on, std::string_view laun
     const bool hide = !on && systemEntryStarts(folders);
     if (!on && !hide) {
         if (::unlink(name.c_str()) != 0 && errno != ENOENT)
-            throw Exception("Cannot delete file " + name);
+            throw Exception(UserText("Exception", "Cannot delete file %1"), name);
         return;
     }
     if (!makeFolders(folders.user))
-        throw Exception("Cannot create file " + name);
+        throw Exception(UserText("Exception", "Cannot create file %1"), name);
     // The entry is the program's own: a link in its place, or a file another name shares, is
     // replaced by a new file, never written through.
     struct stat info {};
     if (::lstat(name.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1) && ::unlink(name.c_str()) != 0)
-        throw Exception("Cannot create file " + name);
+        throw Exception(UserText("Exception", "Cannot create file %1"), name);
     if (!ReplaceFile(name, LogOnEntry(launcher, program, hide)))
-        throw Exception("Cannot create file " + name);
+        throw Exception(UserText("Exception", "Cannot create file %1"), name);
 }

@@ -47,3 +47,8 @@ std::vector<std::string> BundledVerseFolders(std::string_view programFolder)
 {
     return {std::string(programFolder) + "/../share/quillday97/verses", QUILLDAY_SOURCE_DATA "/verses"};
 }
+
+std::vector<std::string> TranslationFolders(std::string_view programFolder)
+{
+    return {std::string(programFolder) + "/../share/quillday97/translations", QUILLDAY_BUILD_TRANSLATIONS};
+}

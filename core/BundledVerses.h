@@ -34,3 +34,8 @@ std::string EnvironmentLanguage();
 // installed beside the program (programFolder/../share/quillday97/verses), then the source tree,
 // for a program run from its build folder.
 std::vector<std::string> BundledVerseFolders(std::string_view programFolder);
+
+// The folders that may hold the interface's catalogues (quillday97_es.qm), in the order they are
+// tried: where they are installed (programFolder/../share/quillday97/translations), then the build
+// tree, for a program run from its build folder.
+std::vector<std::string> TranslationFolders(std::string_view programFolder);

@@ -126,7 +126,7 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool 
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    const Exception failure("Unable to write to " + m_displayName);
+    const Exception failure(UserText("Exception", "Unable to write to %1"), m_displayName);
     if (!m_readable || value.find_first_of("\r\n") != std::string_view::npos)
         throw failure;
     std::vector<std::string> lines = m_lines;

@@ -1,6 +1,8 @@
 #include "core/VerseCheck.h"
 
 #include "core/Ascii.h"
+#include "core/DayKey.h"
+#include "core/Errors.h"
 #include "core/Verse.h"
 #include "core/VerseScanner.h"
 
@@ -83,7 +85,8 @@ bool looksLikeEnd(std::string_view text)
     return text != EndLine && EqualsIgnoringAsciiCase(withoutTrailingBlanks(text), EndLine);
 }
 
-std::string missingDaysText(const VerseCheckSummary& summary)
+// The days without a verse as runs: "0101-0131, 0229".
+std::string missingDays(const VerseCheckSummary& summary)
 {
     std::string list;
     for (std::size_t day = 0; day < YearDays;) {
@@ -98,7 +101,7 @@ std::string missingDaysText(const VerseCheckSummary& summary)
         list += (list.empty() ? "" : ", ") + first + (last > day ? "-" + KeyDigits(MonthDayOf(last)) : "");
         day = last + 1;
     }
-    return list.empty() ? list : "no verse for: " + list;
+    return list;
 }
 
 // The reader's search meets the same lines whatever key it looks for: ReadLine, then SkipBlanks
@@ -150,8 +153,8 @@ private:
     void reportLineFeeds(std::size_t line, std::size_t lineFeeds)
     {
         report(line, VerseProblem::LfLineEnds,
-               "LF without CR: lines " + std::to_string(line) + "-" + std::to_string(line + lineFeeds)
-                   + " read as one line, since only CR ends a line");
+               UserText("VerseCheck", "LF without CR: lines %1-%2 read as one line, since only CR ends a line"),
+               {std::to_string(line), std::to_string(line + lineFeeds)});
     }
 
     KeyLike checkBracketLine(std::string_view text, std::size_t line, bool firstLine, bool indented)
@@ -178,10 +181,14 @@ private:
         const bool mark = before.starts_with(ByteOrderMark);
         if (!allBlanks(mark ? before.substr(ByteOrderMark.size()) : before))
             return;
-        report(line, VerseProblem::KeyLeadingBytes,
-               quoted(text.substr(bracket)) + " is never found: on the first line a key must begin at the first byte, and "
-                   + std::to_string(bracket) + (bracket == 1 ? " byte stands" : " bytes stand") + " in front of it"
-                   + (mark ? " (a byte-order mark)" : ""));
+        const char* format
+            = bracket == 1 ? UserText("VerseCheck", "%1 is never found: on the first line a key must begin at the first "
+                                                    "byte, and %2 byte stands in front of it")
+            : mark ? UserText("VerseCheck", "%1 is never found: on the first line a key must begin at the first byte, "
+                                            "and %2 bytes stand in front of it (a byte-order mark)")
+                   : UserText("VerseCheck", "%1 is never found: on the first line a key must begin at the first byte, "
+                                            "and %2 bytes stand in front of it");
+        report(line, VerseProblem::KeyLeadingBytes, format, {quoted(text.substr(bracket)), std::to_string(bracket)});
     }
 
     void checkEnd(std::string_view text, std::size_t line, bool firstVerseLineIndented)
@@ -194,16 +201,18 @@ private:
                 return;
             if (firstVerseLineIndented) {
                 report(line, VerseProblem::BadEnd,
-                       "the indented [end] right after the key line of " + DayKey(m_fresh->day)
-                           + " is verse text: the first verse line is taken as stored, so the verse runs on");
+                       UserText("VerseCheck", "the indented [end] right after the key line of %1 is verse text: the "
+                                              "first verse line is taken as stored, so the verse runs on"),
+                       {DayKey(m_fresh->day)});
             } else {
                 m_summary.days[m_fresh->day].endLine = line;
                 m_fresh.reset();
             }
         } else if (const Section* section = newestSection(); section && looksLikeEnd(text)) {
             report(line, VerseProblem::BadEnd,
-                   quoted(text) + " does not end the verse of " + DayKey(section->day)
-                       + ": the end line is exactly \"[end]\", in lower case with nothing after it");
+                   UserText("VerseCheck", "%1 does not end the verse of %2: the end line is exactly \"[end]\", in "
+                                          "lower case with nothing after it"),
+                   {quoted(text), DayKey(section->day)});
         }
     }
 
@@ -214,29 +223,34 @@ private:
             return;
         section->reported = true;
         report(line, VerseProblem::RunsIntoKey,
-               quoted(text) + " lies inside the verse of " + DayKey(section->day) + " (line "
-                   + std::to_string(section->keyLine)
-                   + "), which has no [end] before it: that verse shows this line and those after it");
+               UserText("VerseCheck", "%1 lies inside the verse of %2 (line %3), which has no [end] before it: that "
+                                      "verse shows this line and those after it"),
+               {quoted(text), DayKey(section->day), std::to_string(section->keyLine)});
     }
 
     void checkKeyShape(const KeyLike& key, std::string_view text, std::size_t line)
     {
-        const std::string never = quoted(text) + " never matches: ";
+        const std::string shown = quoted(text);
         switch (key.shape) {
         case KeyShape::TrailingText:
             report(line, VerseProblem::KeyTrailingText,
-                   never + "nothing may follow the \"]\" of a key"
-                       + (key.trailingBlanksOnly ? ", not even a blank" : ""));
+                   key.trailingBlanksOnly
+                       ? UserText("VerseCheck", "%1 never matches: nothing may follow the \"]\" of a key, not even a blank")
+                       : UserText("VerseCheck", "%1 never matches: nothing may follow the \"]\" of a key"),
+                   {shown});
             break;
         case KeyShape::DigitCount:
-            report(line, VerseProblem::KeyDigitCount, never + "a key has four digits, the month and the day (MMDD)");
+            report(line, VerseProblem::KeyDigitCount,
+                   UserText("VerseCheck", "%1 never matches: a key has four digits, the month and the day (MMDD)"), {shown});
             break;
         case KeyShape::NoSuchDay:
-            report(line, VerseProblem::KeyNoSuchDay,
-                   never + (!DayOfYear({key.date.month, 1})
-                                ? "there is no month " + TwoDigits(std::to_string(key.date.month))
-                                : "month " + TwoDigits(std::to_string(key.date.month)) + " has no day "
-                                      + TwoDigits(std::to_string(key.date.day))));
+            if (!DayOfYear({key.date.month, 1}))
+                report(line, VerseProblem::KeyNoSuchDay, UserText("VerseCheck", "%1 never matches: there is no month %2"),
+                       {shown, TwoDigits(std::to_string(key.date.month))});
+            else
+                report(line, VerseProblem::KeyNoSuchDay,
+                       UserText("VerseCheck", "%1 never matches: month %2 has no day %3"),
+                       {shown, TwoDigits(std::to_string(key.date.month)), TwoDigits(std::to_string(key.date.day))});
             break;
         case KeyShape::None:
         case KeyShape::Valid:
@@ -249,8 +263,8 @@ private:
         DayVerse& verse = m_summary.days[day];
         if (verse.keyLine != 0) {
             report(line, VerseProblem::DuplicateKey,
-                   "duplicate key " + DayKey(day) + ": this section is never shown; the one at line "
-                       + std::to_string(verse.keyLine) + " wins");
+                   UserText("VerseCheck", "duplicate key %1: this section is never shown; the one at line %2 wins"),
+                   {DayKey(day), std::to_string(verse.keyLine)});
             return;
         }
         verse.keyLine = line;
@@ -262,13 +276,14 @@ private:
         const std::size_t endLine = m_scanner.endedAtCtrlZ() ? m_scanner.lineNumber() : m_lastLine;
         if (const Section* section = newestSection(); section && !section->reported) {
             report(endLine, VerseProblem::NoEnd,
-                   "the verse of " + DayKey(section->day) + " (line " + std::to_string(section->keyLine)
-                       + ") has no [end]: it runs to the end of the text");
+                   UserText("VerseCheck", "the verse of %1 (line %2) has no [end]: it runs to the end of the text"),
+                   {DayKey(section->day), std::to_string(section->keyLine)});
         }
         if (m_scanner.bytesAfterCtrlZ())
-            report(endLine, VerseProblem::CtrlZ, "a Ctrl-Z byte (0x1A) ends the text here: nothing after it is read");
-        if (std::string missing = missingDaysText(m_summary); !missing.empty())
-            report(endLine, VerseProblem::MissingDays, std::move(missing));
+            report(endLine, VerseProblem::CtrlZ,
+                   UserText("VerseCheck", "a Ctrl-Z byte (0x1A) ends the text here: nothing after it is read"), {});
+        if (std::string missing = missingDays(m_summary); !missing.empty())
+            report(endLine, VerseProblem::MissingDays, UserText("VerseCheck", "no verse for: %1"), {std::move(missing)});
     }
 
     // Older open sections have all been reported already: the key line that opened the newer
@@ -280,10 +295,10 @@ private:
         return m_open.empty() ? nullptr : &m_open.back();
     }
 
-    void report(std::size_t line, VerseProblem problem, std::string text)
+    void report(std::size_t line, VerseProblem problem, const char* format, std::vector<std::string> arguments)
     {
         ++m_summary.problems;
-        m_sink(VerseFinding{line, problem, std::move(text)});
+        m_sink(VerseFinding{line, problem, FillIn(format, arguments), format, std::move(arguments)});
     }
 
     VerseScanner& m_scanner;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VerseScanner;
 
@@ -30,6 +31,10 @@ struct VerseFinding {
     std::size_t line = 0;
     VerseProblem problem = VerseProblem::MissingDays;
     std::string text;  // one line in plain words
+    // The same as a message the tool shows translated: text is FillIn(format, arguments), and
+    // format is marked UserText("VerseCheck", ...).
+    const char* format = nullptr;
+    std::vector<std::string> arguments;
 };
 
 using VerseFindingSink = std::function<void(const VerseFinding&)>;

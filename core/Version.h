@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/Errors.h"
+
 // The version is the project's, set once in the top CMakeLists.txt.
 inline constexpr const char* ProgramVersion = QUILLDAY_VERSION;
-// The date of the version's release, as the about box shows it.
-inline constexpr const char* ProgramReleaseDate = "26 April 1997";
+// The date of the version's release, as the about box shows it (in the interface's language) and the
+// profile records it (as it is).
+inline constexpr const char* ProgramReleaseDate = UserText("TfrmAbout", "26 April 1997");
 
 // What both programs print after the first line of --version, as GNU programs do.
 inline constexpr const char* VersionNotice =

@@ -42,7 +42,7 @@ need_packages() {
         apt "${missing[@]}"
 }
 
-build_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+build_packages=(g++ cmake make pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core)
 
 configure_and_build() {
     step configure "Configuring in $build" cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -7,6 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # session manager.
 need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev desktop-file-utils libglib2.0-bin appstream lintian man-db dpkg-dev \
     file dbus-daemon git
+# Qt's own translations, whose Spanish dialogs the language test checks.
+need_packages qt6-translations-l10n
 # The tests of saves on a shared computer: other accounts, access lists and extended attributes;
 # filesystems of their own on loop images (ext2, ext4, xfs, btrfs), filled to the byte.
 need_packages passwd acl attr e2fsprogs xfsprogs btrfs-progs util-linux mount

@@ -1,11 +1,15 @@
 // quillday97-verse: prints a day's verse from a verse file, or checks the file.
 #include "core/BundledVerses.h"
 #include "core/DayKey.h"
+#include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
 #include "core/Version.h"
+#include "translations/Language.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,12 +25,29 @@ namespace {
 constexpr int Failure = 1;
 constexpr int UsageError = 2;
 
-constexpr const char* usageText =
+// The tool's texts, in the language the window would speak (Language.h).
+struct VerseTool {
+    Q_DECLARE_TR_FUNCTIONS(VerseTool)
+};
+
+// A text in the user's language as the terminal takes it, with the bytes of each argument, as they
+// are, where "%1" and on stand.
+std::string filledIn(const QString& text, const std::vector<std::string>& arguments = {})
+{
+    return FillIn(text.toStdString(), arguments);
+}
+
+void print(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+const char* const usageText = QT_TRANSLATE_NOOP("VerseTool",
     "Usage: quillday97-verse [MMDD]\n"
     "  or:  quillday97-verse FILE [MMDD | KEYLINE]\n"
-    "  or:  quillday97-verse --check [FILE]\n";
+    "  or:  quillday97-verse --check [FILE]\n");
 
-constexpr const char* helpText =
+const char* const helpText = QT_TRANSLATE_NOOP("VerseTool",
     "Print the verse of a day from a Quillday97 verse file, or check the file.\n"
     "\n"
     "Without FILE the verse file is the one the Quillday97 window shows: the\n"
@@ -47,11 +68,11 @@ constexpr const char* helpText =
     "Exit status: 0 when the verse is printed (a day without one prints an empty\n"
     "line) or the check finds nothing; 1 when the check finds something, or when\n"
     "your own verse file cannot be read; 2 for wrong arguments, or when the file\n"
-    "to check cannot be read.\n";
+    "to check cannot be read.\n");
 
 int usage()
 {
-    std::fputs(usageText, stderr);
+    print(stderr, filledIn(VerseTool::tr(usageText)));
     return UsageError;
 }
 
@@ -109,7 +130,7 @@ std::optional<std::string> userVerseFile()
     LoadSettings();
     const std::string& name = AppSettings.VerseName;
     if (name.empty()) {
-        std::fprintf(stderr, "quillday97-verse: %s names no verse file\n", ProfilePath().c_str());
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: %1 names no verse file\n"), {ProfilePath()}));
         return std::nullopt;
     }
     const std::string file = NameIn(DataFolder(), name);
@@ -137,28 +158,33 @@ int printUserVerse(const std::string& key)
         return Failure;
     const std::optional<VerseLines> lines = TryReadVerseLines(*fileName, FileKinds::RegularOrPipe, key);
     if (!lines) {
-        std::fprintf(stderr, "quillday97-verse: cannot read %s: %s\n", fileName->c_str(), std::strerror(errno));
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1: %2\n"), {*fileName, std::strerror(errno)}));
         return Failure;
     }
     printLines(*lines);
     return 0;
 }
 
-std::string counted(std::size_t count, const char* noun)
+// Spanish takes the singular where English does: for 1 alone.
+std::string counted(std::size_t count, const char* one, const char* many)
 {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    return filledIn(VerseTool::tr(count == 1 ? one : many), {std::to_string(count)});
 }
 
 int check(const std::string& fileName)
 {
     const auto summary = CheckVerseFile(fileName, FileKinds::RegularOrPipe, [&fileName](const VerseFinding& finding) {
-        writeLine(fileName + ":" + std::to_string(finding.line) + ": " + finding.text);
+        const QString text = QCoreApplication::translate("VerseCheck", finding.format);
+        writeLine(fileName + ":" + std::to_string(finding.line) + ": " + filledIn(text, finding.arguments));
     });
     if (!summary) {
-        std::fprintf(stderr, "quillday97-verse: cannot read %s\n", fileName.c_str());
+        print(stderr, filledIn(VerseTool::tr("quillday97-verse: cannot read %1\n"), {fileName}));
         return 2;
     }
-    writeLine(counted(summary->dayCount(), "day") + ", " + counted(summary->problems, "problem"));
+    writeLine(filledIn(VerseTool::tr("%1, %2"), {counted(summary->dayCount(), QT_TRANSLATE_NOOP("VerseTool", "%1 day"),
+                                                           QT_TRANSLATE_NOOP("VerseTool", "%1 days")),
+                                                   counted(summary->problems, QT_TRANSLATE_NOOP("VerseTool", "%1 problem"),
+                                                           QT_TRANSLATE_NOOP("VerseTool", "%1 problems"))}));
     return summary->problems == 0 ? 0 : 1;
 }
 
@@ -171,6 +197,8 @@ int checkUserFile()
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
+    installTranslations(QString::fromStdString(EnvironmentLanguage()));
     bool checking = false;
     std::vector<std::string> operands;
     bool optionsEnd = false;
@@ -183,14 +211,14 @@ int main(int argc, char** argv)
         } else if (argument == "--check") {
             checking = true;
         } else if (argument == "--help") {
-            std::fputs(usageText, stdout);
-            std::fputs(helpText, stdout);
+            print(stdout, filledIn(VerseTool::tr(usageText)) + filledIn(VerseTool::tr(helpText)));
             return 0;
         } else if (argument == "--version") {
             std::printf("quillday97-verse (Quillday97) %s\n%s", ProgramVersion, VersionNotice);
             return 0;
         } else {
-            std::fprintf(stderr, "quillday97-verse: unknown option '%s'; try 'quillday97-verse --help'\n", argv[i]);
+            print(stderr, filledIn(VerseTool::tr("quillday97-verse: unknown option '%1'; try 'quillday97-verse --help'\n"),
+                                   {std::string(argument)}));
             return UsageError;
         }
     }

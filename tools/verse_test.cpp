@@ -435,3 +435,61 @@ TEST_F(VerseTool, AnswersItsOptionsTheGnuWay)
     EXPECT_FALSE(fs::exists(m_folder / "config") || fs::exists(m_folder / "data"));
 }
 }
+
+// The tool speaks the language the window would speak, by the same reading of the locale; a
+// language without a catalogue is English, whole. Arguments go into a message as the bytes they are.
+struct LanguageCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> language;
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;   // standard output begins with this
+    const char* err;
+};
+
+const std::vector<LanguageCase> languageCases{
+    {"Spanish help", {{"LANG", "es_ES.UTF-8"}}, {"--help"}, 0, "Uso: quillday97-verse [MMDD]\n  o:  quillday97-verse ARCHIVO", ""},
+    {"Spanish unknown option, its bytes as given", {{"LANG", "es_ES.UTF-8"}}, {"--\xE9t\xE9"}, 2, "",
+     "quillday97-verse: opci\xC3\xB3n desconocida \xC2\xAB--\xE9t\xE9\xC2\xBB; pruebe \xC2\xABquillday97-verse --help\xC2\xBB\n"},
+    {"Spanish wrong arguments", {{"LC_ALL", "es_MX.UTF-8"}}, {"Verse.txt", "0101", "extra"}, 2, "", nullptr},
+    {"Spanish summary", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "es:en"}}, {"--check", "Year.txt"}, 0,
+     "366 d\xC3\xAD" "as, 0 problemas\n", ""},
+    {"Spanish singular", {{"LC_MESSAGES", "es_ES.UTF-8"}}, {"--check", "One.txt"}, 1, "", ""},
+    {"Spanish findings", {{"LANG", "es_ES.UTF-8"}}, {"--check", "Bad.txt"}, 1,
+     "Bad.txt:1: \"[0101] \" no coincide nunca: nada puede seguir al \xC2\xAB]\xC2\xBB de una clave, ni siquiera un "
+     "espacio\nBad.txt:3: sin vers\xC3\xAD" "culo: 0101-1231\n0 d\xC3\xAD" "as, 2 problemas\n", ""},
+    {"Spanish unreadable file", {{"LANG", "es_ES.UTF-8"}}, {"--check", "Absent.txt"}, 2, "",
+     "quillday97-verse: no se puede leer Absent.txt\n"},
+    {"English summary", {{"LANG", "en_GB.UTF-8"}}, {"--check", "Year.txt"}, 0, "366 days, 0 problems\n", ""},
+    {"English singular", {{"LANG", "C"}}, {"--check", "One.txt"}, 1, "", ""},
+    {"French, which has no catalogue, is English", {{"LANG", "fr_FR.UTF-8"}}, {"--frobnicate"}, 2, "",
+     "quillday97-verse: unknown option '--frobnicate'; try 'quillday97-verse --help'\n"},
+    {"the C locale, whatever LANGUAGE says", {{"LANG", "C"}, {"LANGUAGE", "es"}}, {"--help"}, 0,
+     "Usage: quillday97-verse [MMDD]\n", ""},
+};
+
+TEST_F(VerseTool, SpeaksTheLanguageOfTheLocale)
+{
+    writeFile(m_folder / "Year.txt", wholeYear());
+    writeFile(m_folder / "One.txt", "[0101]\r\nverse\r\n[end]\r\n");
+    for (const LanguageCase& c : languageCases) {
+        m_environment = {{"XDG_CONFIG_HOME", (m_folder / "config").string()},
+                         {"XDG_DATA_HOME", (m_folder / "data").string()},
+                         {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}, {"LANGUAGE", ""}};
+        m_environment.insert(m_environment.end(), c.language.begin(), c.language.end());
+        const ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_TRUE(result.out.starts_with(c.out)) << c.name << ": " << result.out;
+        if (c.err)
+            EXPECT_EQ(result.err, c.err) << c.name;
+        else
+            EXPECT_TRUE(result.err.starts_with("Uso: quillday97-verse [MMDD]\n")) << c.name << ": " << result.err;
+    }
+    const auto summaryOf = [this](const char* lang) {
+        m_environment = {{"LANG", lang}, {"LC_ALL", ""}, {"LANGUAGE", ""}};
+        const std::string out = run({"--check", "One.txt"}).out;
+        return out.substr(out.rfind('\n', out.size() - 2) + 1);
+    };
+    EXPECT_EQ(summaryOf("es_ES.UTF-8"), "1 d\xC3\xAD" "a, 1 problema\n");
+    EXPECT_EQ(summaryOf("C"), "1 day, 1 problem\n");
+}

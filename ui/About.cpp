@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/Version.h"
+#include "translations/Language.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
@@ -17,9 +18,11 @@
 #include <optional>
 
 namespace {
+// The guide in the interface's language (Guide.es.txt), else the English one.
 QString readGuide()
 {
-    QFile guide(QStringLiteral(":/Guide.txt"));
+    const QString translated = QStringLiteral(":/Guide.%1.txt").arg(interfaceLanguage());
+    QFile guide(QFile::exists(translated) ? translated : QStringLiteral(":/Guide.txt"));
     guide.open(QIODevice::ReadOnly);
     const QByteArray bytes = guide.readAll();
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -53,7 +56,7 @@ TPanel* createPanel(QWidget* parent, const char* name, const QString& descriptio
 TfrmAbout::TfrmAbout()
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
@@ -65,15 +68,15 @@ TfrmAbout::TfrmAbout()
 
 void TfrmAbout::createPanels()
 {
-    Panel1 = createPanel(this, "Panel1", QStringLiteral("Program and version"), designRect(4, 4, 185, 21));
-    Panel2 = createPanel(this, "Panel2", QStringLiteral("Release date"), designRect(4, 28, 185, 21));
+    Panel1 = createPanel(this, "Panel1", tr("Program and version"), designRect(4, 4, 185, 21));
+    Panel2 = createPanel(this, "Panel2", tr("Release date"), designRect(4, 28, 185, 21));
 }
 
 void TfrmAbout::createButton()
 {
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("OK"));
+    Button1->setAccessibleName(tr("OK"));
     Button1->setGeometry(designRect(408, 24, 75, 25));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     Button1->installEventFilter(this);
@@ -85,7 +88,7 @@ void TfrmAbout::createGuide()
     Q_INIT_RESOURCE(resources);
     Memo2 = new TextArea(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setAccessibleName(QStringLiteral("User guide"));
+    Memo2->setAccessibleName(tr("User guide"));
     Memo2->setGeometry(designRect(0, 54, 490, 163));
     Memo2->setReadOnly(true);
     Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -109,8 +112,8 @@ void TfrmAbout::createGuide()
 
 void TfrmAbout::FormActivate()
 {
-    Panel1->setText(QStringLiteral("Quillday 97 v") + QLatin1String(ProgramVersion));
-    Panel2->setText(QLatin1String(ProgramReleaseDate));
+    Panel1->setText(tr("Quillday 97 v%1").arg(QLatin1String(ProgramVersion)));
+    Panel2->setText(tr(ProgramReleaseDate));
 }
 
 void TfrmAbout::Button1Click()

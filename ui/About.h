@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QPushButton;
@@ -9,6 +10,8 @@ class TextArea;
 // The about box: name, version, release date and the user guide. Created once, hidden between
 // showings; it holds no state of its own.
 class TfrmAbout : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmAbout)
+
 public:
     TfrmAbout();
 

@@ -25,7 +25,7 @@ constexpr int februaryTab = 1;
 TfrmCal::TfrmCal()
 {
     setObjectName(QStringLiteral("frmCal"));
-    setWindowTitle(QStringLiteral("Calendar"));
+    setWindowTitle(tr("Calendar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
@@ -40,14 +40,13 @@ TfrmCal::TfrmCal()
 void TfrmCal::createTabs()
 {
     const QStringList months{
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
-        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
-        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec"),
+        tr("Jan"), tr("Feb"), tr("Mar"), tr("Apr"), tr("May"), tr("Jun"),
+        tr("Jul"), tr("Aug"), tr("Sep"), tr("Oct"), tr("Nov"), tr("Dec"),
     };
     TabControl1 = new TTabControl(months, 35, this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     // Its bar is read by the selected tab, within the strip that says what the tabs are.
-    TabControl1->setAccessibleName(QStringLiteral("Month"));
+    TabControl1->setAccessibleName(tr("Month"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TabControl1);
@@ -58,18 +57,18 @@ void TfrmCal::createPanel()
 {
     Panel1 = new QWidget(TabControl1->page());
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Year and Today"));
+    Panel1->setAccessibleName(tr("Year and Today"));
     Panel1->setFixedHeight(designPx(34));
 
     SpinEdit2 = new TSpinEdit(1800, 3000, Panel1);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    SpinEdit2->setAccessibleName(QStringLiteral("Year"));
+    SpinEdit2->setAccessibleName(tr("Year"));
     SpinEdit2->setGeometry(designRect(4, 4, 121, 26));
     connect(SpinEdit2, &TSpinEdit::changed, this, guarded([this] { SpinEdit2Change(); }));
 
-    Button6 = new QPushButton(QStringLiteral("&Today"), Panel1);
+    Button6 = new QPushButton(tr("&Today"), Panel1);
     Button6->setObjectName(QStringLiteral("Button6"));
-    Button6->setToolTip(QStringLiteral("Show today's verse"));
+    Button6->setToolTip(tr("Show today's verse"));
     Button6->setFocusPolicy(Qt::NoFocus);
     // Enter in the window must not press it.
     Button6->setAutoDefault(false);
@@ -81,7 +80,7 @@ void TfrmCal::createCalendar()
 {
     Calendar1 = new TCalendar(TabControl1->page());
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setAccessibleName(QStringLiteral("Calendar"));
+    Calendar1->setAccessibleName(tr("Calendar"));
     auto* page = new QVBoxLayout(TabControl1->page());
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

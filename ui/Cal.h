@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "ui/Geometry.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QPushButton;
@@ -14,6 +15,8 @@ class TTabControl;
 // The calendar window: any date's verse in the main display. Created once, hidden when closed, so
 // it keeps its date between showings.
 class TfrmCal : public GeometryWindow<QDialog> {
+    Q_DECLARE_TR_FUNCTIONS(TfrmCal)
+
 public:
     TfrmCal();
 

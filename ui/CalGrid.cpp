@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Errors.h"
+#include "translations/Language.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 
@@ -23,12 +24,14 @@ constexpr GridCell noCell{-1, -1};
 
 QString weekdayName(int weekday)   // Sunday 0
 {
-    static const std::array<QString, 7> fallback = {
-        QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
-        QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat"),
+    static const std::array<const char*, 7> fallback = {
+        QT_TRANSLATE_NOOP("TCalendar", "Sun"), QT_TRANSLATE_NOOP("TCalendar", "Mon"),
+        QT_TRANSLATE_NOOP("TCalendar", "Tue"), QT_TRANSLATE_NOOP("TCalendar", "Wed"),
+        QT_TRANSLATE_NOOP("TCalendar", "Thu"), QT_TRANSLATE_NOOP("TCalendar", "Fri"),
+        QT_TRANSLATE_NOOP("TCalendar", "Sat"),
     };
-    const QString name = QLocale::system().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
-    return name.isEmpty() ? fallback[weekday] : name;
+    const QString name = interfaceLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
+    return name.isEmpty() ? TCalendar::tr(fallback[weekday]) : name;
 }
 
 // A dotted rectangle in the selection's text colour, seen on any highlight colour.
@@ -72,7 +75,7 @@ public:
             return m_calendar->cellText(m_column, m_row);
         const int day = m_calendar->cellDay(m_column, m_row);
         if (t == QAccessible::Description && day)
-            return QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
+            return interfaceLocale().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
         return {};
     }
 
@@ -203,7 +206,7 @@ void TCalendar::setDate(int year, int month, int day)
 void TCalendar::takeDate(int year, int month, int day)
 {
     if (!DateExists(year, month, day))
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError(QT_TRANSLATE_NOOP("Exception", "Invalid argument to date encode"), std::string());
     m_year = year;
     m_month = month;
     m_day = day;

@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include "core/Errors.h"
 #include "ui/FontChooser.h"
 
 #include <QApplication>
@@ -41,10 +42,11 @@ void Dialogs::showError(const QString& caption, const QString& text)
 
 ConfirmAnswer Dialogs::confirm(const QString& message)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, dialogParent());
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Confirm"), message,
+                    QMessageBox::NoButton, dialogParent());
+    QPushButton* yes = box.addButton(QCoreApplication::translate("Dialogs", "&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("Dialogs", "&No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -100,7 +102,16 @@ QString errorBoxText(const QString& message)
     return message + QLatin1Char('.');
 }
 
+QString messageText(const std::exception& error)
+{
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    if (!ours || !ours->text())
+        return QString::fromUtf8(error.what());
+    const QString text = QCoreApplication::translate("Exception", ours->text());
+    return QString::fromUtf8(FillIn(text.toUtf8().toStdString(), ours->arguments()));
+}
+
 void showException(const std::exception& error)
 {
-    dialogs().showError(QStringLiteral("Quillday97"), errorBoxText(QString::fromUtf8(error.what())));
+    dialogs().showError(QStringLiteral("Quillday97"), errorBoxText(messageText(error)));
 }

@@ -47,6 +47,8 @@ QStringList filterPatterns(const QString& filter);
 
 // The standard error box's text: the message and a full stop.
 QString errorBoxText(const QString& message);
+// What an exception says, in the interface's language where it is one of the program's messages.
+QString messageText(const std::exception& error);
 // Shows what an exception that reached a handler says, in the standard error box.
 void showException(const std::exception& error);
 

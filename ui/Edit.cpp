@@ -43,7 +43,10 @@ void setDesignedEditorFont(TextArea& text)
 }
 
 namespace {
-const QString captionPrefix = QStringLiteral("Text Editor - ");
+QString editorCaption(const QString& file)
+{
+    return TfrmEdit::tr("Text Editor - %1").arg(file);
+}
 
 // File names are bytes to the file system and to core; Qt holds them in the local encoding.
 std::string nameBytes(const QString& name)
@@ -119,7 +122,7 @@ void showScrollBarAlways(QScrollBar* bar)
 TfrmEdit::TfrmEdit()
 {
     setObjectName(QStringLiteral("frmEdit"));
-    setWindowTitle(QStringLiteral("Text Editor"));
+    setWindowTitle(tr("Text Editor"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(designRect(256, 169, 435, 300).size());
     createEditor();
@@ -132,7 +135,7 @@ void TfrmEdit::createEditor()
 {
     RichEdit1 = new EditArea(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("Text"));
+    RichEdit1->setAccessibleName(tr("Text"));
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -157,37 +160,37 @@ void TfrmEdit::createMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setAccessibleName(QStringLiteral("Menu bar"));
+    MainMenu1->setAccessibleName(tr("Menu bar"));
     createFileMenu();
     createEditMenu();
 }
 
 void TfrmEdit::createFileMenu()
 {
-    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1 = MainMenu1->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."), &TfrmEdit::Open1Click, Qt::CTRL | Qt::Key_O);
+    Open1 = addItem(File1, "Open1", tr("&Open..."), &TfrmEdit::Open1Click, Qt::CTRL | Qt::Key_O);
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"), &TfrmEdit::Save1Click, Qt::CTRL | Qt::Key_S);
-    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."), &TfrmEdit::SaveAs1Click);
+    Save1 = addItem(File1, "Save1", tr("&Save"), &TfrmEdit::Save1Click, Qt::CTRL | Qt::Key_S);
+    SaveAs1 = addItem(File1, "SaveAs1", tr("Save &As..."), &TfrmEdit::SaveAs1Click);
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    SetAsDefault1 = addItem(File1, "SetAsDefault1", QStringLiteral("Set As &Default"), &TfrmEdit::SetAsDefault1Click);
+    SetAsDefault1 = addItem(File1, "SetAsDefault1", tr("Set As &Default"), &TfrmEdit::SetAsDefault1Click);
     File1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    Close1 = addItem(File1, "Close1", QStringLiteral("&Close"), &TfrmEdit::Close1Click);
+    Close1 = addItem(File1, "Close1", tr("&Close"), &TfrmEdit::Close1Click);
 }
 
 void TfrmEdit::createEditMenu()
 {
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1 = MainMenu1->addMenu(tr("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     connect(Edit1, &QMenu::aboutToShow, this, guarded([this] { Edit1Click(); }));
-    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cu&t"), &TfrmEdit::Cut1Click, Qt::CTRL | Qt::Key_X);
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("&Copy"), &TfrmEdit::Copy1Click, Qt::CTRL | Qt::Key_C);
-    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("&Paste"), &TfrmEdit::Paste1Click, Qt::CTRL | Qt::Key_V);
-    Delete1 = addItem(Edit1, "Delete1", QStringLiteral("&Delete"), &TfrmEdit::Delete1Click, Qt::CTRL | Qt::Key_Delete);
+    Cut1 = addItem(Edit1, "Cut1", tr("Cu&t"), &TfrmEdit::Cut1Click, Qt::CTRL | Qt::Key_X);
+    Copy1 = addItem(Edit1, "Copy1", tr("&Copy"), &TfrmEdit::Copy1Click, Qt::CTRL | Qt::Key_C);
+    Paste1 = addItem(Edit1, "Paste1", tr("&Paste"), &TfrmEdit::Paste1Click, Qt::CTRL | Qt::Key_V);
+    Delete1 = addItem(Edit1, "Delete1", tr("&Delete"), &TfrmEdit::Delete1Click, Qt::CTRL | Qt::Key_Delete);
     Edit1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    SelectAll1 = addItem(Edit1, "SelectAll1", QStringLiteral("Select A&ll"), &TfrmEdit::SelectAll1Click);
-    SelectNone1 = addItem(Edit1, "SelectNone1", QStringLiteral("Select &None"), &TfrmEdit::SelectNone1Click);
+    SelectAll1 = addItem(Edit1, "SelectAll1", tr("Select A&ll"), &TfrmEdit::SelectAll1Click);
+    SelectNone1 = addItem(Edit1, "SelectNone1", tr("Select &None"), &TfrmEdit::SelectNone1Click);
     // The items follow the selection and the clipboard as they change, so that a shortcut finds
     // its item as the menu would show it.
     connect(RichEdit1, &QPlainTextEdit::copyAvailable, this, &TfrmEdit::followSelection);
@@ -305,7 +308,7 @@ void TfrmEdit::FormActivate()
     RichEdit1->apply(AppSettings.Editor);
     const QString verseName = nameText(AppSettings.VerseName);
     loadFromFile(verseName);
-    setWindowTitle(captionPrefix + verseName);
+    setWindowTitle(editorCaption(verseName));
     CurFile = verseName;
     MakeTempCopy();
     offerKeptText();
@@ -322,8 +325,8 @@ void TfrmEdit::offerKeptText()
         WholeFile file = ReadOwnFile(nameBytes(kept));
         if (file.status != WholeFile::Status::Read)
             continue;
-        const QString question = QStringLiteral("Unsaved changes to %1 were kept in %2 when the program was ended. "
-                                                "Restore them?")
+        const QString question = tr("Unsaved changes to %1 were kept in %2 when the program was ended. "
+                                    "Restore them?")
                                      .arg(CurFile, kept);
         if (dialogs().confirm(question) != ConfirmAnswer::Yes)
             return;
@@ -347,7 +350,7 @@ bool TfrmEdit::mayDropText()
 {
     if (!RichEdit1->document()->isModified())
         return true;
-    switch (dialogs().confirm(QStringLiteral("Save changes to ") + CurFile + QLatin1Char('?'))) {
+    switch (dialogs().confirm(tr("Save changes to %1?").arg(CurFile))) {
     case ConfirmAnswer::Yes:
         return saveCurFile();
     case ConfirmAnswer::No:
@@ -370,7 +373,7 @@ void TfrmEdit::Open1Click()
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
     }
-    setWindowTitle(captionPrefix + CurFile);
+    setWindowTitle(editorCaption(CurFile));
     MakeTempCopy();
     if (chosen)
         offerKeptText();
@@ -410,15 +413,15 @@ std::optional<QString> TfrmEdit::questionBeforeSave() const
     if (now.error == ENOENT)
         return std::nullopt;
     if (now.error != 0)
-        return QStringLiteral("%1 cannot be followed to the file that was opened (%2). Save anyway?")
+        return tr("%1 cannot be followed to the file that was opened (%2). Save anyway?")
             .arg(CurFile, QString::fromLocal8Bit(std::strerror(now.error)));
     if (!now.stamp)
         return std::nullopt;
     if (now.stamp->device != m_stamp->device || now.stamp->inode != m_stamp->inode)
-        return QStringLiteral("%1 now leads to %2, not to the file that was opened. Save anyway?")
+        return tr("%1 now leads to %2, not to the file that was opened. Save anyway?")
             .arg(CurFile, nameText(now.path));
     if (*now.stamp != *m_stamp)
-        return CurFile + QStringLiteral(" was changed by another program since it was opened. Save anyway?");
+        return tr("%1 was changed by another program since it was opened. Save anyway?").arg(CurFile);
     return std::nullopt;
 }
 
@@ -518,7 +521,7 @@ void TfrmEdit::TempToBackup()
 // folder the current folder, where the bare name that Open keeps is found again.
 std::optional<QString> TfrmEdit::chooseFile(FileDialogMode mode, QString& filter)
 {
-    static const QStringList filters{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")};
+    const QStringList filters{tr("Text Files (*.txt)"), tr("All Files (*.*)")};
     const std::optional<FileChoice> chosen = dialogs().chooseFile(this, mode, CurFile, filters, filter);
     if (!chosen)
         return std::nullopt;
@@ -531,7 +534,7 @@ void TfrmEdit::loadFromFile(const QString& name)
 {
     WholeFile file = ReadWholeFile(nameBytes(name));
     if (file.status != WholeFile::Status::Read)
-        throw Exception("Cannot open file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot open file %1"), name.toStdString());
     loadText(std::move(file));
 }
 
@@ -570,10 +573,10 @@ void TfrmEdit::saveToFile(const QString& name)
     // writes the old one in place where it cannot (see there); either way only the bytes change.
     const Replaced saved = ReplaceFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); });
     if (!saved.keptCopy.empty())
-        throw Exception("Cannot create file " + name.toStdString() + "; the text it held is kept in "
-                        + saved.keptCopy);
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot create file %1; the text it held is kept in %2"),
+                        {name.toStdString(), saved.keptCopy});
     if (!saved)
-        throw Exception("Cannot create file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot create file %1"), name.toStdString());
     m_stamp = saved.stamp;
 }
 
@@ -583,7 +586,7 @@ void TfrmEdit::writeOwnCopy(const QString& name) const
 {
     if (!WriteOwnFile(nameBytes(name), [this](ByteSink& file) { return writeText(file); }, nameBytes(CurFile),
                       OwnFile::Replace))
-        throw Exception("Cannot create file " + name.toStdString());
+        throw Exception(QT_TRANSLATE_NOOP("Exception", "Cannot create file %1"), name.toStdString());
 }
 
 std::optional<QString> TfrmEdit::keepUnsavedText()

@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TextArea.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
@@ -18,6 +19,8 @@ class QMenuBar;
 class QSessionManager;
 
 class TfrmEdit : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmEdit)
+
 public:
     TfrmEdit();
 

@@ -177,7 +177,7 @@ FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(p
 {
     [[maybe_unused]] static const bool factoryInstalled =
         (QAccessible::installFactory(choiceBoxAccessibleFactory), true);
-    setWindowTitle(QStringLiteral("Font"));
+    setWindowTitle(tr("Font"));
     setObjectName(QStringLiteral("FontDialog1"));
 
     // Embedded as a plain widget, it lists only the fonts that exist and keeps its effects box.
@@ -185,7 +185,7 @@ FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(p
     m_fontDialog->setWindowFlags(Qt::Widget);
     m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fontDialog->setCurrentFont(shownFont(initial.font));
-    m_fontDialog->setAccessibleName(QStringLiteral("Font"));
+    m_fontDialog->setAccessibleName(tr("Font"));
     nameAndOrderColumns(m_fontDialog);
 
     createColorBox(initial.color);
@@ -197,7 +197,7 @@ FontChooser::FontChooser(QWidget* parent, const FontChoice& initial) : QDialog(p
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* colorRow = new QFormLayout;
-    colorRow->addRow(QStringLiteral("&Color:"), m_colorBox);
+    colorRow->addRow(tr("&Color:"), m_colorBox);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_fontDialog);
     layout->addLayout(colorRow);
@@ -212,15 +212,15 @@ void FontChooser::createColorBox(TColor initial)
 {
     m_colorBox = new QComboBox(this);
     m_colorBox->setObjectName(QStringLiteral("colorBox"));
-    m_colorBox->setAccessibleName(QStringLiteral("Color"));
+    m_colorBox->setAccessibleName(tr("Color"));
     for (std::size_t row = 0; row < 16; ++row) {
         const TIdentMapEntry& ident = ColorIdents[row];
-        m_colorBox->addItem(swatch(ident.value), QString::fromLatin1(ident.name.substr(2)), ident.value);
+        m_colorBox->addItem(swatch(ident.value), colorBoxText(ident.value), ident.value);
     }
     // A colour outside the 16 stays selectable under its own name, so OK keeps it.
     int index = m_colorBox->findData(initial);
     if (index < 0) {
-        m_colorBox->insertItem(0, swatch(initial), QString::fromStdString(ColorToText(initial)), initial);
+        m_colorBox->insertItem(0, swatch(initial), QCoreApplication::translate("Color", ColorToText(initial).c_str()), initial);
         index = 0;
     }
     m_colorBox->setCurrentIndex(index);

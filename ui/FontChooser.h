@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "ui/FontChoice.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QComboBox;
@@ -10,6 +11,8 @@ class QFontDialog;
 
 // The font chooser: Qt's font dialog, which has no colour choice, beside the 16 standard colours.
 class FontChooser : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(FontChooser)
+
 public:
     FontChooser(QWidget* parent, const FontChoice& initial);
 

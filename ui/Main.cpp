@@ -96,7 +96,7 @@ void TfrmMain::createDisplay()
     Memo1 = new TMemo(this);
     setVerseDisplay(Memo1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Verse"));
+    Memo1->setAccessibleName(tr("Verse"));
     Memo1->setFontFace(QStringLiteral("Courier New"));
     Memo1->setFontSize(10);
     Memo1->setPlainText(QStringLiteral("Memo1"));
@@ -108,19 +108,20 @@ void TfrmMain::createDisplay()
 
 void TfrmMain::createStatusBar()
 {
-    static const char* const initialTexts[4] = {"Month", "Day", "Year", "Time"};
+    static const char* const initialTexts[4] = {QT_TR_NOOP("Month"), QT_TR_NOOP("Day"), QT_TR_NOOP("Year"),
+                                                QT_TR_NOOP("Time")};
     StatusBar1 = new TStatusBar(this);
     setStatusBar(StatusBar1);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setAccessibleName(QStringLiteral("Status"));
+    StatusBar1->setAccessibleName(tr("Status"));
     StatusBar1->setFixedHeight(designPx(20));
     StatusBar1->setSizeGripEnabled(true);
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(QString::fromLatin1(initialTexts[i]), StatusBar1);
+        auto* panel = new QLabel(tr(initialTexts[i]), StatusBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         // A label without a name of its own is read by its text, and tells when that text changes;
         // its role word goes in the description.
-        panel->setAccessibleDescription(QString::fromLatin1(initialTexts[i]));
+        panel->setAccessibleDescription(tr(initialTexts[i]));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i < 3)
@@ -136,7 +137,7 @@ void TfrmMain::createMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setAccessibleName(QStringLiteral("Menu"));
+    MainMenu1->setAccessibleName(tr("Menu"));
     const auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -144,23 +145,23 @@ void TfrmMain::createMenu()
         return action;
     };
 
-    QMenu* file1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    QMenu* file1 = MainMenu1->addMenu(tr("&File"));
     file1->setObjectName(QStringLiteral("File1"));
-    Options1 = addItem(file1, "Options1", QStringLiteral("O&ptions..."), &TfrmMain::Options1Click);
+    Options1 = addItem(file1, "Options1", tr("O&ptions..."), &TfrmMain::Options1Click);
     file1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Exit1 = addItem(file1, "Exit1", QStringLiteral("E&xit"), &TfrmMain::Exit1Click);
+    Exit1 = addItem(file1, "Exit1", tr("E&xit"), &TfrmMain::Exit1Click);
 
-    QMenu* verse1 = MainMenu1->addMenu(QStringLiteral("&Verse"));
+    QMenu* verse1 = MainMenu1->addMenu(tr("&Verse"));
     verse1->setObjectName(QStringLiteral("Verse1"));
-    Today1 = addItem(verse1, "Today1", QStringLiteral("&Today"), &TfrmMain::Today1Click);
+    Today1 = addItem(verse1, "Today1", tr("&Today"), &TfrmMain::Today1Click);
     verse1->addSeparator()->setObjectName(QStringLiteral("N4"));
-    Calendar1 = addItem(verse1, "Calendar1", QStringLiteral("&Calendar"), &TfrmMain::Calendar1Click);
+    Calendar1 = addItem(verse1, "Calendar1", tr("&Calendar"), &TfrmMain::Calendar1Click);
     verse1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    EditVerses1 = addItem(verse1, "EditVerses1", QStringLiteral("&Edit Verses..."), &TfrmMain::EditVerses1Click);
+    EditVerses1 = addItem(verse1, "EditVerses1", tr("&Edit Verses..."), &TfrmMain::EditVerses1Click);
 
-    QMenu* about1 = MainMenu1->addMenu(QStringLiteral("&About"));
+    QMenu* about1 = MainMenu1->addMenu(tr("&About"));
     about1->setObjectName(QStringLiteral("About1"));
-    About2 = addItem(about1, "About2", QStringLiteral("&About..."), &TfrmMain::About2Click);
+    About2 = addItem(about1, "About2", tr("&About..."), &TfrmMain::About2Click);
 }
 
 void TfrmMain::createClock()
@@ -171,7 +172,7 @@ void TfrmMain::createClock()
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     Timer1->start();
     if (!Timer1->isActive())
-        throw EOutOfResources("Not enough timers available");
+        throw EOutOfResources(QT_TRANSLATE_NOOP("Exception", "Not enough timers available"), std::string());
 }
 
 void TfrmMain::FormCreate()
@@ -293,11 +294,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 QString MonthName(unsigned month)
 {
-    static const char* const names[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
+    static const char* const names[12] = {
+        QT_TRANSLATE_NOOP("TfrmMain", "January"), QT_TRANSLATE_NOOP("TfrmMain", "February"),
+        QT_TRANSLATE_NOOP("TfrmMain", "March"),   QT_TRANSLATE_NOOP("TfrmMain", "April"),
+        QT_TRANSLATE_NOOP("TfrmMain", "May"),     QT_TRANSLATE_NOOP("TfrmMain", "June"),
+        QT_TRANSLATE_NOOP("TfrmMain", "July"),    QT_TRANSLATE_NOOP("TfrmMain", "August"),
+        QT_TRANSLATE_NOOP("TfrmMain", "September"), QT_TRANSLATE_NOOP("TfrmMain", "October"),
+        QT_TRANSLATE_NOOP("TfrmMain", "November"), QT_TRANSLATE_NOOP("TfrmMain", "December"),
+    };
     if (month < 1 || month > 12)
-        return QStringLiteral("Error");
-    return QString::fromLatin1(names[month - 1]);
+        return TfrmMain::tr("Error");
+    return TfrmMain::tr(names[month - 1]);
 }
 
 TimeFormat localeTimeFormat(const QLocale& locale)

@@ -5,6 +5,7 @@
 #include "ui/Geometry.h"
 #include "ui/VerseDisplay.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -30,6 +31,8 @@ protected:
 };
 
 class TfrmMain : public GeometryWindow<QMainWindow> {
+    Q_DECLARE_TR_FUNCTIONS(TfrmMain)
+
 public:
     TfrmMain();
     ~TfrmMain() override;   // and with it the windows it made

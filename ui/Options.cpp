@@ -27,11 +27,6 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 
-QString colorBoxText(TColor color)
-{
-    return QString::fromStdString(ColorToText(color)).mid(2, 12);
-}
-
 namespace {
 QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
 {
@@ -61,10 +56,9 @@ void showColorText(QComboBox* box, TColor color)
 // palette; the setting takes its RGB value of the moment.
 void applyColorName(const QComboBox* box, TextArea& display, TPanel& sample, TextStyle& setting)
 {
-    const std::string text = "cl" + box->currentText().toStdString();
-    if (text == "cl")
+    if (box->currentText().isEmpty())
         return;
-    const TColor color = TextToColor(text);
+    const TColor color = boxTextColor(box->currentText());
     display.setColor(color);
     sample.setColor(color);
     setting.Color = ResolveColor(sample.color(), systemColorRgb);
@@ -84,16 +78,16 @@ int pointsOf(const QFont& font)
 // A font in words: its face, its size and the styles it has.
 QStringList fontWords(const QFont& font)
 {
-    QStringList words{font.family(), QStringLiteral("%1 pt").arg(pointsOf(font))};
+    QStringList words{font.family(), TfrmOptions::tr("%1 pt").arg(pointsOf(font))};
     const std::pair<bool, const char*> styles[] = {
-        {font.bold(), "bold"},
-        {font.italic(), "italic"},
-        {font.underline(), "underline"},
-        {font.strikeOut(), "strikeout"},
+        {font.bold(), QT_TRANSLATE_NOOP("TfrmOptions", "bold")},
+        {font.italic(), QT_TRANSLATE_NOOP("TfrmOptions", "italic")},
+        {font.underline(), QT_TRANSLATE_NOOP("TfrmOptions", "underline")},
+        {font.strikeOut(), QT_TRANSLATE_NOOP("TfrmOptions", "strikeout")},
     };
     for (const auto& [on, style] : styles)
         if (on)
-            words << QString::fromLatin1(style);
+            words << TfrmOptions::tr(style);
     return words;
 }
 
@@ -101,7 +95,7 @@ QStringList fontWords(const QFont& font)
 // own text.
 void describeSample(TPanel& sample, const QString& display)
 {
-    const QString colors = colorBoxText(sample.fontColor()) + QStringLiteral(" on ") + colorBoxText(sample.color());
+    const QString colors = TfrmOptions::tr("%1 on %2").arg(colorBoxText(sample.fontColor()), colorBoxText(sample.color()));
     const QStringList words = fontWords(sample.font()) << colors;
     sample.setAccessibleDescription(display + QStringLiteral(": ") + words.join(QStringLiteral(", ")));
 }
@@ -159,7 +153,7 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 TfrmOptions::TfrmOptions()
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(designPx(425), designPx(207));
@@ -194,8 +188,8 @@ TextArea& TfrmOptions::editorText()
 
 void TfrmOptions::createSamples()
 {
-    Panel1 = createPanel(this, QStringLiteral("Panel1"), QStringLiteral("Sample"), designRect(8, 8, 105, 33));
-    Panel2 = createPanel(this, QStringLiteral("Panel2"), QStringLiteral("Sample"), designRect(120, 8, 105, 33));
+    Panel1 = createPanel(this, QStringLiteral("Panel1"), tr("Sample"), designRect(8, 8, 105, 33));
+    Panel2 = createPanel(this, QStringLiteral("Panel2"), tr("Sample"), designRect(120, 8, 105, 33));
     const TColor white = TextToColor("clWhite");
     Panel1->setColor(white);
     Panel2->setColor(white);
@@ -204,16 +198,16 @@ void TfrmOptions::createSamples()
 // Each showing and each choice says the fonts and colours again.
 void TfrmOptions::describeFonts()
 {
-    describeSample(*Panel1, QStringLiteral("Main display"));
-    describeSample(*Panel2, QStringLiteral("Editor"));
+    describeSample(*Panel1, tr("Main display"));
+    describeSample(*Panel2, tr("Editor"));
     describeFontButton(*Button2, *verseDisplay());
     describeFontButton(*Button4, editorText());
 }
 
 void TfrmOptions::createFontButtons()
 {
-    Button2 = createButton(this, QStringLiteral("Button2"), QStringLiteral("Main Font"), designRect(8, 48, 105, 25));
-    Button4 = createButton(this, QStringLiteral("Button4"), QStringLiteral("Editor Font"),
+    Button2 = createButton(this, QStringLiteral("Button2"), tr("Main Font"), designRect(8, 48, 105, 25));
+    Button4 = createButton(this, QStringLiteral("Button4"), tr("Editor Font"),
                            designRect(120, 48, 105, 25));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
@@ -223,10 +217,10 @@ void TfrmOptions::createColorBoxes()
 {
     // Each label says which colour its column sets, as the column's place under its font button
     // shows on the screen.
-    Panel3 = createPanel(this, QStringLiteral("Panel3"), QStringLiteral("Color"), designRect(8, 88, 105, 21));
-    Panel4 = createPanel(this, QStringLiteral("Panel4"), QStringLiteral("Color"), designRect(120, 88, 105, 21));
-    Panel3->setAccessibleName(QStringLiteral("Main display color"));
-    Panel4->setAccessibleName(QStringLiteral("Editor color"));
+    Panel3 = createPanel(this, QStringLiteral("Panel3"), tr("Color"), designRect(8, 88, 105, 21));
+    Panel4 = createPanel(this, QStringLiteral("Panel4"), tr("Color"), designRect(120, 88, 105, 21));
+    Panel3->setAccessibleName(tr("Main display color"));
+    Panel4->setAccessibleName(tr("Editor color"));
     ComboBox1 = createColorBox(QStringLiteral("ComboBox1"), Panel3, &TfrmOptions::ComboBox1Change);
     ComboBox2 = createColorBox(QStringLiteral("ComboBox2"), Panel4, &TfrmOptions::ComboBox2Change);
 }
@@ -246,7 +240,7 @@ QComboBox* TfrmOptions::createColorBox(const QString& name, TPanel* label, void 
     // Each letter typed reaches the change handler as typed, not completed to a list entry.
     box->setCompleter(nullptr);
     for (std::size_t row = 0; row < 16; ++row) {
-        box->addItem(QString::fromLatin1(ColorIdents[row].name.substr(2)));
+        box->addItem(colorBoxText(ColorIdents[row].value));
         box->setItemData(int(row), QSize(0, designPx(16)), Qt::SizeHintRole);
     }
     QPalette p = box->palette();
@@ -265,12 +259,12 @@ void TfrmOptions::createSaveControls()
     Bevel3->setObjectName(QStringLiteral("Bevel3"));
     Bevel3->setGeometry(designRect(240, 8, 9, 137));
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Save Settings On Exit"), this);
+    CheckBox1 = new QCheckBox(tr("Save Settings On Exit"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setAccessibleName(CheckBox1->text());
     CheckBox1->setGeometry(designRect(266, 48, 151, 17));
 
-    Button3 = createButton(this, QStringLiteral("Button3"), QStringLiteral("Save Settings Now"),
+    Button3 = createButton(this, QStringLiteral("Button3"), tr("Save Settings Now"),
                            designRect(260, 112, 153, 25));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
 
@@ -278,7 +272,7 @@ void TfrmOptions::createSaveControls()
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
     Bevel2->setGeometry(designRect(8, 144, 409, 9));
 
-    Button1 = createButton(this, QStringLiteral("Button1"), QStringLiteral("OK"), designRect(175, 168, 75, 25));
+    Button1 = createButton(this, QStringLiteral("Button1"), tr("OK"), designRect(175, 168, 75, 25));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 }
 
@@ -286,7 +280,7 @@ void TfrmOptions::createSaveControls()
 // its state.
 void TfrmOptions::createLogOnControl()
 {
-    CheckBox2 = new QCheckBox(QStringLiteral("Start At Log-On"), this);
+    CheckBox2 = new QCheckBox(tr("Start At Log-On"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setAccessibleName(CheckBox2->text());
     CheckBox2->setGeometry(designRect(266, 76, 151, 17));

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <memory>
@@ -15,6 +16,8 @@ class TextArea;
 class TypingErrors;
 
 class TfrmOptions : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TfrmOptions)
+
 public:
     TfrmOptions();
     ~TfrmOptions() override;
@@ -69,6 +72,3 @@ private:
     TypingErrors* m_typingErrors = nullptr;
     std::unique_ptr<TextArea> m_unmadeEditorText;
 };
-
-// The colour text a combo box shows: ColorToText less its first two characters, at most 12.
-QString colorBoxText(TColor color);

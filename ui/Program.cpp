@@ -4,6 +4,8 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
+#include "translations/Language.h"
+#include "ui/Dialogs.h"
 #include "ui/Main.h"
 
 #include <QCoreApplication>
@@ -41,6 +43,11 @@ void copyBundled(std::string_view bundled, const QString& copy)
 }
 }
 
+void useInterfaceLanguage()
+{
+    installTranslations(localeLanguage());
+}
+
 // The verse file is the user's own copy in the data folder, seeded from the bundled file in the
 // user's language, so the editor never works on a read-only installed file and nothing is written
 // into a checkout. The bundled translations go beside it when the folder holds none of them: at
@@ -53,8 +60,7 @@ void enterDataFolder()
     QDir().mkpath(folder);
     const std::string dataFolder = QFile::encodeName(folder).toStdString();
     const auto copyIn = [&dataFolder](std::string_view name) { return fromName(NameIn(dataFolder, std::string(name))); };
-    const QString language = QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part1);
-    copyBundled(UserVerseSource(language.toStdString()).name, copyIn(DefaultVerseName));
+    copyBundled(UserVerseSource(localeLanguage().toStdString()).name, copyIn(DefaultVerseName));
     const auto inFolder = [&copyIn](const BundledVerseFile& file) {
         const QFileInfo copy(copyIn(file.name));
         return copy.exists() || copy.isSymLink();
@@ -90,14 +96,14 @@ void createWindows()
 QString fatalErrorText(const std::exception& error)
 {
     const char* kind = typeid(error) == typeid(EOutOfResources) ? "EOutOfResources" : "Exception";
-    return QStringLiteral("Exception %1 in module %2.\n%3.")
+    return QCoreApplication::translate("Program", "Exception %1 in module %2.\n%3.")
         .arg(QString::fromLatin1(kind), QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-             QString::fromUtf8(error.what()));
+             messageText(error));
 }
 
 void showFatalError(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), fatalErrorText(error),
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Program", "Application Error"), fatalErrorText(error),
                     QMessageBox::Ok);
     box.exec();
 }

@@ -6,6 +6,8 @@
 
 // The steps of the program entry, shared with the start-up benchmark.
 
+// Puts the interface in the language of the locale, where the program has it, else in English.
+void useInterfaceLanguage();
 // Makes the user's data folder current, seeding its Verse.txt and the translations from the
 // bundled files.
 void enterDataFolder();

@@ -78,9 +78,9 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, QWidget* parent)
     m_edit->setText(QString::number(minValue));
     setFocusPolicy(m_edit->focusPolicy());
     m_edit->setFocusProxy(this);
-    setAccessibleDescription(QStringLiteral("Up and Down step it"));
-    m_up = createButton(Qt::UpArrow, Increment, QStringLiteral("up"), QStringLiteral("Up"));
-    m_down = createButton(Qt::DownArrow, -Increment, QStringLiteral("down"), QStringLiteral("Down"));
+    setAccessibleDescription(tr("Up and Down step it"));
+    m_up = createButton(Qt::UpArrow, Increment, QStringLiteral("up"), tr("Up"));
+    m_down = createButton(Qt::DownArrow, -Increment, QStringLiteral("down"), tr("Down"));
 }
 
 QToolButton* TSpinEdit::createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption)

@@ -4,6 +4,7 @@
 #include "core/Encoding.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
 
 QColor systemColor(int index)
@@ -66,4 +67,23 @@ QString fromBytes(std::string_view bytes)
 {
     const std::string utf8 = DecodeToUtf8(bytes);
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// Where the interface has a name of its own for the colour, that one, whole; else the identifier
+// without its "cl", cut to 12 letters.
+QString colorBoxText(TColor color)
+{
+    const std::string text = ColorToText(color);
+    const QString shown = QCoreApplication::translate("Color", text.c_str());
+    return shown != QLatin1String(text.c_str()) ? shown : shown.mid(2, 12);
+}
+
+TColor boxTextColor(const QString& text)
+{
+    for (const TIdentMapEntry& entry : ColorIdents) {
+        const QString name = QCoreApplication::translate("Color", entry.name.data());
+        if (name != QLatin1String(entry.name) && name.compare(text, Qt::CaseInsensitive) == 0)
+            return entry.value;
+    }
+    return TextToColor("cl" + text.toStdString());
 }

@@ -18,3 +18,10 @@ TColor fromQColor(const QColor& color);
 TColor systemColorRgb(int index);
 
 QString fromBytes(std::string_view bytes);   // UTF-8 when valid, else Windows-1252
+
+// The colour text a combo box shows: the colour's name in the interface's language; in English,
+// ColorToText less its first two characters, at most 12.
+QString colorBoxText(TColor color);
+// The colour a text typed in the box names: a name in the interface's language, else the English
+// name (or an integer) after "cl", as TextToColor reads it; EConvertError for anything else.
+TColor boxTextColor(const QString& text);

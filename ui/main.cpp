@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     // name is set: Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("quillday97"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillday.quillday97"));
+    useInterfaceLanguage();
     // Before anything is seeded or loaded: a second copy would save its settings over the first's.
     SingleInstance instance(QDBusConnection::sessionBus(),
                             SingleInstance::serviceName(SingleInstance::sessionDisplay()));

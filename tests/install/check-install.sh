@@ -55,6 +55,8 @@ check_programs() {
     [ "$(as_new_user "$prefix/bin/quillday97-verse" 1225)" = "$("$prefix/bin/quillday97-verse" "$spanish" 1225)" ] ||
         fail "$prefix/bin/quillday97-verse does not show a new Spanish user the Reina-Valera"
     [ -z "$(ls -A "$home")" ] || fail "quillday97-verse made files in a new user's home: $(ls -A "$home")"
+    as_new_user "$prefix/bin/quillday97-verse" --help | grep -q "^Uso: quillday97-verse" ||
+        fail "$prefix/bin/quillday97-verse does not speak Spanish to a Spanish user"
     as_new_user QT_QPA_PLATFORM=offscreen "$prefix/bin/quillday97" >/dev/null 2>&1 &
     window=$!
     data=$home/.local/share/Quillday97
@@ -104,6 +106,7 @@ check_tree() {
         "share/quillday97/verses/King James Version.txt" \
         "share/quillday97/verses/World English Bible.txt" \
         "share/quillday97/verses/Reina-Valera 1909.txt" \
+        share/quillday97/translations/quillday97_es.qm \
         share/doc/quillday97/copyright \
         share/doc/quillday97/changelog.gz \
         share/applications/$id.desktop \
@@ -194,8 +197,10 @@ lintian_out=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root p
 if printf '%s\n' "$lintian_out" | grep -qE '^[EW]: '; then
     fail "lintian finds errors or warnings in the package"
 fi
-# Qt's Wayland platform is a plugin it loads at run time, which no library dependency brings.
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
+# Qt's Wayland platform is a plugin it loads at run time, and Qt's translations are files it reads:
+# no library dependency brings either.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "the package does not recommend qt6-wayland and qt6-translations-l10n"
 
 [ "$failed" = 0 ] && echo "The installed tree and the package are complete and valid."
 exit "$failed"

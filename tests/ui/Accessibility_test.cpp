@@ -121,12 +121,7 @@ protected:
     }
 
     // On screen and active, as the user meets it; the main window stays open behind the others.
-    static void open(QWidget* window)
-    {
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
-    }
+    static void open(QWidget* window) { ASSERT_TRUE(showActive(window)) << window->objectName().toStdString(); }
 
     static void tick() { QMetaObject::invokeMethod(frmMain->Timer1, "timeout"); }
 

@@ -1217,8 +1217,9 @@ TEST_F(Editor, OpenAsksAboutUnsavedTextFirst)
             expected["Poem.tmp"] = after.at("Poem.tmp");
         expected["."] = after.at(".");
         EXPECT_EQ(after, expected);
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(after.at("Poem.tmp").bytes, "poem\r\n");
+        }
         fake.confirmAnswers = {ConfirmAnswer::No};
         editor.close();
         ASSERT_FALSE(editor.isVisible());

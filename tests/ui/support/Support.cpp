@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
 
 QT_BEGIN_NAMESPACE
 void PrintTo(const QString& text, std::ostream* out)
@@ -104,6 +106,13 @@ QString purposeOf(QAccessibleInterface* control)
     if ((name.isEmpty() || name == control->text(QAccessible::Value)) && !labels.isEmpty())
         return labels.first().first->text(QAccessible::Name);
     return name;
+}
+
+bool showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void destroyWindows()

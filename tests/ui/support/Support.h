@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -58,6 +60,9 @@ private:
 // What a screen reader says a control is for: its name, or where that is only its text (on this
 // desktop a combo box is named by its text), the label tied to it.
 QString purposeOf(QAccessibleInterface* control);
+
+// Shows the window and waits until it is active, as the user meets it; false when it never is.
+bool showActive(QWidget* window);
 
 // Deletes the main window, and with it every window it made, and forgets it.
 void destroyWindows();
