@@ -29,6 +29,8 @@ TfrmCal::TfrmCal()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
+    // Today is no tab stop: a screen reader says this when the window opens.
+    setAccessibleDescription(QStringLiteral("Alt+T shows today's date and verse."));
     createTabs();
     createPanel();
     createCalendar();
@@ -46,8 +48,8 @@ void TfrmCal::createTabs()
     };
     TabControl1 = new TTabControl(months, 35, this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    // Its bar is read by the selected tab, within the strip that says what the tabs are.
     TabControl1->setAccessibleName(QStringLiteral("Month"));
+    TabControl1->tabBar()->setAccessibleName(TabControl1->accessibleName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TabControl1);
@@ -130,9 +132,12 @@ void TfrmCal::lowerDayForMonth(int tabIndex)
     Calendar1->setDay(tabIndex == februaryTab ? 28 : Calendar1->Day() - 1);
 }
 
+// The grid takes the focus, so a screen reader announces the date (and its verse) from wherever
+// the focus was.
 void TfrmCal::Button6Click()
 {
     showDate(Now());
+    Calendar1->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TfrmCal::followToday(const TDateTime& was, const TDateTime& today)
@@ -154,6 +159,9 @@ void TfrmCal::Calendar1Change()
     day.month = static_cast<unsigned short>(Calendar1->Month());
     day.day = static_cast<unsigned short>(Calendar1->Day());
     ShowVerse(day);
+    // The display behind the modal window is out of a screen reader's reach: the chosen day says
+    // its verse itself.
+    Calendar1->setDayNote(verseDisplay()->lines().join(QLatin1Char(' ')).simplified());
 }
 
 bool TfrmCal::event(QEvent* event)

@@ -63,7 +63,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     // A day cell shows its number; its description is the whole date, which the screen shows
-    // around the grid in the month tab and the year field.
+    // around the grid in the month tab and the year field, and the chosen day's note after it.
     QString text(QAccessible::Text t) const override
     {
         if (!m_calendar)
@@ -71,9 +71,13 @@ public:
         if (t == QAccessible::Name)
             return m_calendar->cellText(m_column, m_row);
         const int day = m_calendar->cellDay(m_column, m_row);
-        if (t == QAccessible::Description && day)
-            return QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
-        return {};
+        if (t != QAccessible::Description || !day)
+            return {};
+        const QString date =
+            QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
+        if (day != m_calendar->Day() || m_calendar->dayNote().isEmpty())
+            return date;
+        return date + QStringLiteral(". ") + m_calendar->dayNote();
     }
 
     QRect rect() const override
@@ -208,9 +212,16 @@ void TCalendar::takeDate(int year, int month, int day)
     m_month = month;
     m_day = day;
     m_grid = LayOutMonth(year, month, StartOfWeek);
+    m_dayNote.clear();
     update();
-    announceSelection();
+    // The handlers may give the new day its note, which the announcement then carries.
     emit changed();
+    announceSelection();
+}
+
+void TCalendar::setDayNote(const QString& note)
+{
+    m_dayNote = note;
 }
 
 QString TCalendar::cellText(int column, int row) const
@@ -267,7 +278,8 @@ void TCalendar::paintEvent(QPaintEvent*)
 void TCalendar::paintCell(QPainter& painter, int column, int row) const
 {
     const QRect cell = cellRect(column, row);
-    QColor textColor = palette().color(QPalette::Text);
+    // Day cells are white whatever the palette, so their numbers are black whatever it says of text.
+    QColor textColor = Qt::black;
     if (row == 0) {
         qDrawShadePanel(&painter, cell, palette(), false, 1, &palette().brush(QPalette::Button));
         textColor = palette().color(QPalette::ButtonText);

@@ -27,6 +27,10 @@ public:
     void setDay(int day);
     // The whole date in one step; the same date changes nothing.
     void setDate(int year, int month, int day);
+    // What a screen reader hears after the chosen day's date; each change of date clears it before
+    // changed() is emitted, and the day is announced once the handlers of changed() are done.
+    void setDayNote(const QString& note);
+    const QString& dayNote() const { return m_dayNote; }
 
     // The day a cell shows, 0 for a blank cell and the header row.
     int cellDay(int column, int row) const { return CellDay(m_grid, column, row); }
@@ -64,4 +68,5 @@ private:
     int m_year = 0, m_month = 0, m_day = 0;
     MonthGrid m_grid;
     int m_trackedDay = 0;   // the day under the held left button, 0 while it is up
+    QString m_dayNote;
 };
