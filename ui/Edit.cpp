@@ -131,7 +131,6 @@ void TfrmEdit::createEditor()
 {
     RichEdit1 = new EditArea(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("Text"));
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -302,8 +301,15 @@ void TfrmEdit::FormActivate()
     loadFromFile(verseName);
     setWindowTitle(captionPrefix + verseName);
     CurFile = verseName;
+    nameTextByFile();
     MakeTempCopy();
     offerKeptText();
+}
+
+// A screen reader names the text by the file it holds, as the caption does.
+void TfrmEdit::nameTextByFile()
+{
+    RichEdit1->setAccessibleName(bareFileName(CurFile));
 }
 
 // Text kept when the program was ended with unsaved changes is offered back at the next showing
@@ -350,6 +356,7 @@ void TfrmEdit::Open1Click()
     if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Open, m_openFilter)) {
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
+        nameTextByFile();
     }
     setWindowTitle(captionPrefix + CurFile);
     MakeTempCopy();
@@ -390,6 +397,7 @@ void TfrmEdit::SaveAs1Click()
 {
     if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Save, m_saveFilter)) {
         CurFile = *chosen;
+        nameTextByFile();
         m_stamp.reset();   // Save As replaces the chosen file without a question
         setWindowTitle(bareFileName(CurFile));
         saveToFile(CurFile);

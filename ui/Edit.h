@@ -100,6 +100,7 @@ private:
     // A copy the program names itself, with CurFile's permissions; throws "Cannot create file <name>".
     void writeOwnCopy(const QString& name) const;
     bool writeText(ByteSink& file) const;
+    void nameTextByFile();
     void offerKeptText();
 
     TextEncoding m_encoding = TextEncoding::Utf8;   // of the last load; saves write the same
