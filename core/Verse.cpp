@@ -57,13 +57,18 @@ std::string twoDigits(std::string number)
         number.insert(0, 1, '0');
     return number;
 }
+
+std::string keyLine(const std::string& month, const std::string& day)
+{
+    return "[" + month + day + "]";
+}
 }
 
 void MakeVerseKey()
 {
     VerseMonth = twoDigits(std::move(VerseMonth));
     VerseDay = twoDigits(std::move(VerseDay));
-    VerseKey = "[" + VerseMonth + VerseDay + "]";
+    VerseKey = keyLine(VerseMonth, VerseDay);
 }
 
 void SetVerseDay(const TDateTime& day)
@@ -83,12 +88,24 @@ bool IsVerseDay(const TDateTime& date)
     return VerseMonth == twoDigits(std::to_string(date.month)) && VerseDay == twoDigits(std::to_string(date.day));
 }
 
-VerseLines ReadCurrentVerse()
+namespace {
+VerseLines readSettingsVerse(std::string_view key)
 {
     // An empty name would mean standard input; a desktop program must never wait on it.
     if (AppSettings.VerseName.empty())
         return {};
     // The calendar looks up day after day in the same file: its key offsets serve them all.
     static VerseIndex index;
-    return index.lookUp(AppSettings.VerseName, VerseKey).value_or(VerseLines{});
+    return index.lookUp(AppSettings.VerseName, key).value_or(VerseLines{});
+}
+}
+
+VerseLines ReadCurrentVerse()
+{
+    return readSettingsVerse(VerseKey);
+}
+
+VerseLines ReadDayVerse(const TDateTime& day)
+{
+    return readSettingsVerse(keyLine(twoDigits(std::to_string(day.month)), twoDigits(std::to_string(day.day))));
 }

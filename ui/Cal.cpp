@@ -84,6 +84,14 @@ void TfrmCal::createCalendar()
     Calendar1 = new TCalendar(TabControl1->page());
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setAccessibleName(QStringLiteral("Calendar"));
+    // The display behind the modal window is out of a screen reader's reach: the chosen day says
+    // its verse itself, in one line.
+    Calendar1->setDayNote([](int, int month, int day) {
+        TDateTime date;
+        date.month = static_cast<unsigned short>(month);
+        date.day = static_cast<unsigned short>(day);
+        return verseLinesOf(date).join(QLatin1Char(' ')).simplified();
+    });
     auto* page = new QVBoxLayout(TabControl1->page());
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -159,9 +167,6 @@ void TfrmCal::Calendar1Change()
     day.month = static_cast<unsigned short>(Calendar1->Month());
     day.day = static_cast<unsigned short>(Calendar1->Day());
     ShowVerse(day);
-    // The display behind the modal window is out of a screen reader's reach: the chosen day says
-    // its verse itself.
-    Calendar1->setDayNote(verseDisplay()->lines().join(QLatin1Char(' ')).simplified());
 }
 
 bool TfrmCal::event(QEvent* event)

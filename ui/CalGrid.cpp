@@ -75,9 +75,8 @@ public:
             return {};
         const QString date =
             QLocale::system().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
-        if (day != m_calendar->Day() || m_calendar->dayNote().isEmpty())
-            return date;
-        return date + QStringLiteral(". ") + m_calendar->dayNote();
+        const QString note = day == m_calendar->Day() ? m_calendar->dayNote() : QString();
+        return note.isEmpty() ? date : date + QStringLiteral(". ") + note;
     }
 
     QRect rect() const override
@@ -212,16 +211,9 @@ void TCalendar::takeDate(int year, int month, int day)
     m_month = month;
     m_day = day;
     m_grid = LayOutMonth(year, month, StartOfWeek);
-    m_dayNote.clear();
     update();
-    // The handlers may give the new day its note, which the announcement then carries.
-    emit changed();
     announceSelection();
-}
-
-void TCalendar::setDayNote(const QString& note)
-{
-    m_dayNote = note;
+    emit changed();
 }
 
 QString TCalendar::cellText(int column, int row) const
