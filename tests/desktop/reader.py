@@ -258,8 +258,10 @@ def grid_ends_on_the_chosen_day(s):
 
 def today_from_the_month_tabs_ends_on_todays_cell(s):
     today = datetime.date.today()
-    s.opened(lambda: s.choose("v", "c"), "Calendar")
-    s.keys("Left" if today.month > 1 else "Right")
+    heard = s.opened(lambda: s.choose("v", "c"), "Calendar")
+    s.expect_focus(heard, "the calendar opened", "page tab", f"{today:%b}")
+    other = today.replace(day=1) + datetime.timedelta(days=-1 if today.month > 1 else 31)
+    s.expect_focus(s.keys("Left" if today.month > 1 else "Right"), "another month", "page tab", f"{other:%b}")
     s.expect_focus(s.keys("alt+t"), "Alt+T on the month tabs", "table cell", str(today.day), day_said(today))
     s.close_calendar()
 
@@ -365,10 +367,18 @@ class Orca:
             self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
             import pyatspi
+            from gi.repository import GLib
 
             desktop_node = pyatspi.Registry.getDesktop(0)
-            wait_for("Orca on the accessibility bus",
-                     lambda: any(app and app.name == "orca" for app in desktop_node), timeout=60)
+            context = GLib.MainContext.default()
+
+            def listed():
+                # The desktop's list of programs follows the registry's events, which come in here.
+                while context.iteration(False):
+                    pass
+                return any(app and app.name == "orca" for app in desktop_node)
+
+            wait_for("Orca on the accessibility bus", listed, timeout=60)
             time.sleep(2)   # its listeners registered
         except Failure:
             self.close()
@@ -462,7 +472,9 @@ def orca_hears_of_today_and_its_date_from_the_month_tabs(s):
     s.press("Left" if today.month > 1 else "Right")
     s.listener.after(lambda: s.run("xdotool", "key", "alt+t"))
     time.sleep(1.5)
-    expect_spoken(s, ["Calendar dialog Alt+T shows today's date and verse.", day_said(today) + "."])
+    other = today.replace(day=1) + datetime.timedelta(days=-1 if today.month > 1 else 31)
+    expect_spoken(s, ["Calendar dialog Alt+T shows today's date and verse.", f"{today:%b} page tab.",
+                      f"{other:%b} page tab.", day_said(today) + "."])
     s.close_calendar()
 
 
