@@ -44,7 +44,7 @@ style=Fusion
 
 # The roles whose objects show a text of their own; a combo box shows its text in its edit.
 TEXT_ROLES = {"label", "table cell", "table column header", "page tab", "text", "spin button", "push button",
-              "menu item", "status bar"}
+              "menu item", "status bar", "check box"}
 
 
 def luminance(rgb):
