@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Errors.h"
+#include "ui/AccessibleParts.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 
@@ -46,7 +47,7 @@ int cellIndex(int column, int row)
 }
 
 // One cell of the grid for screen readers: a column header or a day cell.
-class CalendarCellAccessible : public QAccessibleInterface {
+class CalendarCellAccessible : public AccessiblePart {
 public:
     CalendarCellAccessible(TCalendar* calendar, int column, int row)
         : m_calendar(calendar), m_column(column), m_row(row)
@@ -54,13 +55,7 @@ public:
     }
 
     bool isValid() const override { return !m_calendar.isNull(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_calendar); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     // A day cell shows its number; its description is the whole date, which the screen shows
     // around the grid in the month tab and the year field, and the chosen day's note after it.
@@ -110,18 +105,10 @@ private:
     int m_column, m_row;
 };
 
-// The grid as a table of 49 cells. The cells are registered with Qt's accessibility cache, which
-// identifies them, and are released with the table.
+// The grid as a table of 49 cells.
 class CalendarAccessible : public QAccessibleWidget {
 public:
     explicit CalendarAccessible(TCalendar* calendar) : QAccessibleWidget(calendar, QAccessible::Table) {}
-
-    ~CalendarAccessible() override
-    {
-        for (QAccessible::Id id : m_cellIds)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override { return GridColumns * GridRows; }
 
@@ -129,11 +116,9 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        QAccessible::Id& id = m_cellIds[std::size_t(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(
-                new CalendarCellAccessible(calendar(), index % GridColumns, index / GridColumns));
-        return QAccessible::accessibleInterface(id);
+        return m_cells.part(index, [this, index] {
+            return new CalendarCellAccessible(calendar(), index % GridColumns, index / GridColumns);
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -151,7 +136,7 @@ public:
 private:
     TCalendar* calendar() const { return static_cast<TCalendar*>(widget()); }
 
-    mutable std::array<QAccessible::Id, GridColumns * GridRows> m_cellIds{};
+    mutable AccessibleParts m_cells;
 };
 
 QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObject* object)

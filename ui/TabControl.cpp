@@ -1,5 +1,6 @@
 #include "ui/TabControl.h"
 
+#include "ui/AccessibleParts.h"
 #include "ui/Geometry.h"
 
 #include <QAccessible>
@@ -12,8 +13,6 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTimer>
-
-#include <vector>
 
 namespace {
 // Tabs of one fixed width, whatever their captions. The style's padding inside a tab would leave a
@@ -75,7 +74,7 @@ private:
 };
 
 // One tab for screen readers: its caption, and the selection.
-class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabAccessible : public AccessiblePart, public QAccessibleActionInterface {
 public:
     TabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
 
@@ -85,13 +84,7 @@ public:
     }
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::PageTab; }
 
     QString text(QAccessible::Text t) const override
@@ -142,25 +135,13 @@ class TabBarAccessible : public QAccessibleWidget {
 public:
     explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
 
-    ~TabBarAccessible() override
-    {
-        for (QAccessible::Id id : m_tabIds)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override { return bar()->count(); }
 
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (m_tabIds.size() <= std::size_t(index))
-            m_tabIds.resize(std::size_t(index) + 1);
-        QAccessible::Id& id = m_tabIds[std::size_t(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(new TabAccessible(bar(), index));
-        return QAccessible::accessibleInterface(id);
+        return m_tabs.part(index, [this, index] { return new TabAccessible(bar(), index); });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -183,7 +164,7 @@ public:
 private:
     QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
 
-    mutable std::vector<QAccessible::Id> m_tabIds;
+    mutable AccessibleParts m_tabs;
 };
 
 QAccessibleInterface* tabBarAccessibleFactory(const QString&, QObject* object)

@@ -518,6 +518,23 @@ def run_rows(rows, desktop, program, root, orca=False):
     return failures
 
 
+def on_reader_desktop(name, work):
+    """work(desktop, root) on a reader desktop, in a temporary folder for its files: the exit
+    status of the failures it gives."""
+    with tempfile.TemporaryDirectory(prefix=f"quillday-{name}-") as root:
+        desktop = None
+        try:
+            desktop = ReaderDesktop(root)
+            failures = work(desktop, root)
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            return 1
+        finally:
+            if desktop:
+                desktop.close()
+    return 1 if failures else 0
+
+
 def main(argv):
     if len(argv) < 3 or argv[1] not in ("events", "orca"):
         print(__doc__)
@@ -527,21 +544,9 @@ def main(argv):
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(absent)}")
         return SKIPPED
-    with tempfile.TemporaryDirectory(prefix="quillday-reader-") as root:
-        desktop = None
-        try:
-            desktop = ReaderDesktop(root)
-            if mode == "events":
-                failures = run_rows(EVENT_ROWS, desktop, program, root)
-            else:
-                failures = run_rows(ORCA_ROWS, desktop, program, root, orca=True)
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-        finally:
-            if desktop:
-                desktop.close()
-    return 1 if failures else 0
+    if mode == "events":
+        return on_reader_desktop("reader", lambda desktop, root: run_rows(EVENT_ROWS, desktop, program, root))
+    return on_reader_desktop("reader", lambda desktop, root: run_rows(ORCA_ROWS, desktop, program, root, orca=True))
 
 
 

@@ -23,13 +23,12 @@ import os
 import shutil
 import signal
 import sys
-import tempfile
 import time
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from places import SKIPPED, Failure, Folders, X11Session, wait_for  # noqa: E402
-from reader import ReaderDesktop, missing, write_verses  # noqa: E402
+from reader import missing, on_reader_desktop, write_verses  # noqa: E402
 
 THEME_PACKAGES = {"/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqt6ct.so": "qt6ct",
                   "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so": "qt6-gtk-platformtheme",
@@ -241,29 +240,23 @@ def main(argv):
         print(f"SKIPPED: needs the Debian packages {' '.join(sorted(set(absent)))}")
         return SKIPPED
     kept = argv[3] if len(argv) > 3 and argv[2] == "--shots" else None
-    with tempfile.TemporaryDirectory(prefix="quillday-themes-") as root:
+
+    def run_themes(desktop, root):
         shots = kept or os.path.join(root, "shots")
         os.makedirs(shots, exist_ok=True)
         failed = []
-        desktop = None
-        try:
-            desktop = ReaderDesktop(root)
-            for theme in THEMES:
-                try:
-                    failures = run_theme(theme, desktop, program, root, shots)
-                except Failure as failure:
-                    failures = [str(failure)]
-                for failure in failures:
-                    print(f"FAIL {theme.name}: {failure}")
-                print(f"{'FAIL' if failures else 'ok  '} {theme.name}")
-                failed += failures
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-        finally:
-            if desktop:
-                desktop.close()
-    return 1 if failed else 0
+        for theme in THEMES:
+            try:
+                failures = run_theme(theme, desktop, program, root, shots)
+            except Failure as failure:
+                failures = [str(failure)]
+            for failure in failures:
+                print(f"FAIL {theme.name}: {failure}")
+            print(f"{'FAIL' if failures else 'ok  '} {theme.name}")
+            failed += failures
+        return failed
+
+    return on_reader_desktop("themes", run_themes)
 
 
 if __name__ == "__main__":
