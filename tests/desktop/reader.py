@@ -341,6 +341,11 @@ LogLevel 2
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 
+def other_orcas():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                          text=True).stdout.split()
+
+
 class Orca:
     """Orca reading the desktop, with its debug log; speech-dispatcher speaks through espeak-ng to
     ALSA's null device. Both keep their files in a home of their own."""
@@ -364,8 +369,6 @@ class Orca:
         self.orca = None
         try:
             wait_for("speech-dispatcher to listen", lambda: os.path.exists(socket), timeout=20)
-            self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
             import pyatspi
             from gi.repository import GLib
 
@@ -378,7 +381,18 @@ class Orca:
                     pass
                 return any(app and app.name == "orca" for app in desktop_node)
 
-            wait_for("Orca on the accessibility bus", listed, timeout=60)
+            # Orca runs once a user on the whole machine: one of another test run of this user ends
+            # a new one at once, which then starts again once that one has ended.
+            for attempt in range(5):
+                self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                wait_for("Orca on the accessibility bus", lambda: self.orca.poll() is not None or listed(),
+                         timeout=60)
+                if self.orca.poll() is None:
+                    break
+                wait_for("the user's other Orca to end", lambda: not other_orcas(), timeout=300)
+            else:
+                raise Failure("Orca kept ending at its start")
             time.sleep(2)   # its listeners registered
         except Failure:
             self.close()
