@@ -75,12 +75,24 @@ bool IsVerseDay(const TDateTime& date)
     return VerseMonth == TwoDigits(std::to_string(date.month)) && VerseDay == TwoDigits(std::to_string(date.day));
 }
 
-VerseLines ReadCurrentVerse()
+namespace {
+VerseLines readSettingsVerse(std::string_view key)
 {
     // An empty name would mean standard input; a desktop program must never wait on it.
     if (AppSettings.VerseName.empty())
         return {};
     // The calendar looks up day after day in the same file: its key offsets serve them all.
     static VerseIndex index;
-    return index.lookUp(AppSettings.VerseName, VerseKey).value_or(VerseLines{});
+    return index.lookUp(AppSettings.VerseName, key).value_or(VerseLines{});
+}
+}
+
+VerseLines ReadCurrentVerse()
+{
+    return readSettingsVerse(VerseKey);
+}
+
+VerseLines ReadDayVerse(const TDateTime& day)
+{
+    return readSettingsVerse(KeyLine(MonthDay{day.month, day.day}));
 }

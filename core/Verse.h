@@ -50,3 +50,5 @@ bool IsVerseDay(const TDateTime& date);
 // The lookup behind LoadVerse: AppSettings.VerseName and VerseKey, regular files only. An empty
 // name reads nothing.
 VerseLines ReadCurrentVerse();
+// The same lookup for the month and day of another date, leaving VerseKey as it is.
+VerseLines ReadDayVerse(const TDateTime& day);

@@ -22,6 +22,9 @@ need_packages python3 xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 xfce4
 # What a screen reader hears there: the accessibility events through pyatspi, and Orca itself, whose
 # speech-dispatcher speaks through espeak-ng to ALSA's null device.
 need_packages python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+# The dark desktop themes the windows are read under: qt6ct's, and Qt's GTK theme with Adwaita-dark;
+# the screenshots are taken with ImageMagick's import.
+need_packages qt6ct qt6-gtk-platformtheme gnome-themes-extra imagemagick
 echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
 status=0

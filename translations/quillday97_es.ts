@@ -405,6 +405,10 @@
         <source>Show today&apos;s verse</source>
         <translation>Mostrar el versículo de hoy</translation>
     </message>
+    <message>
+        <source>%1 shows today&apos;s date and verse.</source>
+        <translation>%1 muestra la fecha y el versículo de hoy.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEdit</name>

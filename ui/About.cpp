@@ -99,8 +99,9 @@ void TfrmAbout::createGuide()
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The button face's own text colour: black on a light desktop, as designed, and readable on a dark one.
     Memo2->setColor(TextToColor("clBtnFace"));
-    Memo2->setFontColor(TextToColor("clBlack"));
+    Memo2->setFontColor(TextToColor("clBtnText"));
     // 13 design pixels high (8 points at 120 dpi): the size at which the guide's 59 columns fit.
     Memo2->setFontFace(QStringLiteral("Courier New"));
     QFont guideFont = Memo2->font();

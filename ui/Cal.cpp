@@ -12,6 +12,7 @@
 #include "ui/VerseDisplay.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -45,8 +46,8 @@ void TfrmCal::createTabs()
     };
     TabControl1 = new TTabControl(months, 35, this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    // Its bar is read by the selected tab, within the strip that says what the tabs are.
     TabControl1->setAccessibleName(tr("Month"));
+    TabControl1->tabBar()->setAccessibleName(TabControl1->accessibleName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TabControl1);
@@ -74,6 +75,10 @@ void TfrmCal::createPanel()
     Button6->setAutoDefault(false);
     Button6->setGeometry(designRect(132, 4, 77, 26));
     connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+    // Today is no tab stop: a screen reader says this when the window opens, with the key that
+    // the caption underlines in the interface's language.
+    setAccessibleDescription(tr("%1 shows today's date and verse.")
+                                 .arg(QKeySequence::mnemonic(Button6->text()).toString(QKeySequence::NativeText)));
 }
 
 void TfrmCal::createCalendar()
@@ -81,6 +86,14 @@ void TfrmCal::createCalendar()
     Calendar1 = new TCalendar(TabControl1->page());
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setAccessibleName(tr("Calendar"));
+    // The display behind the modal window is out of a screen reader's reach: the chosen day says
+    // its verse itself, in one line.
+    Calendar1->setDayNote([](int, int month, int day) {
+        TDateTime date;
+        date.month = static_cast<unsigned short>(month);
+        date.day = static_cast<unsigned short>(day);
+        return verseLinesOf(date).join(QLatin1Char(' ')).simplified();
+    });
     auto* page = new QVBoxLayout(TabControl1->page());
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -129,9 +142,12 @@ void TfrmCal::lowerDayForMonth(int tabIndex)
     Calendar1->setDay(tabIndex == februaryTab ? 28 : Calendar1->Day() - 1);
 }
 
+// The grid takes the focus, so a screen reader announces the date (and its verse) from wherever
+// the focus was.
 void TfrmCal::Button6Click()
 {
     showDate(Now());
+    Calendar1->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TfrmCal::followToday(const TDateTime& was, const TDateTime& today)

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "translations/Language.h"
+#include "ui/AccessibleParts.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 
@@ -49,7 +50,7 @@ int cellIndex(int column, int row)
 }
 
 // One cell of the grid for screen readers: a column header or a day cell.
-class CalendarCellAccessible : public QAccessibleInterface {
+class CalendarCellAccessible : public AccessiblePart {
 public:
     CalendarCellAccessible(TCalendar* calendar, int column, int row)
         : m_calendar(calendar), m_column(column), m_row(row)
@@ -57,16 +58,10 @@ public:
     }
 
     bool isValid() const override { return !m_calendar.isNull(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_calendar); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     // A day cell shows its number; its description is the whole date, which the screen shows
-    // around the grid in the month tab and the year field.
+    // around the grid in the month tab and the year field, and the chosen day's note after it.
     QString text(QAccessible::Text t) const override
     {
         if (!m_calendar)
@@ -74,9 +69,12 @@ public:
         if (t == QAccessible::Name)
             return m_calendar->cellText(m_column, m_row);
         const int day = m_calendar->cellDay(m_column, m_row);
-        if (t == QAccessible::Description && day)
-            return interfaceLocale().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
-        return {};
+        if (t != QAccessible::Description || !day)
+            return {};
+        const QString date =
+            interfaceLocale().toString(QDate(m_calendar->Year(), m_calendar->Month(), day), QLocale::LongFormat);
+        const QString note = day == m_calendar->Day() ? m_calendar->dayNote() : QString();
+        return note.isEmpty() ? date : date + QStringLiteral(". ") + note;
     }
 
     QRect rect() const override
@@ -110,18 +108,10 @@ private:
     int m_column, m_row;
 };
 
-// The grid as a table of 49 cells. The cells are registered with Qt's accessibility cache, which
-// identifies them, and are released with the table.
+// The grid as a table of 49 cells.
 class CalendarAccessible : public QAccessibleWidget {
 public:
     explicit CalendarAccessible(TCalendar* calendar) : QAccessibleWidget(calendar, QAccessible::Table) {}
-
-    ~CalendarAccessible() override
-    {
-        for (QAccessible::Id id : m_cellIds)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override { return GridColumns * GridRows; }
 
@@ -129,11 +119,9 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        QAccessible::Id& id = m_cellIds[std::size_t(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(
-                new CalendarCellAccessible(calendar(), index % GridColumns, index / GridColumns));
-        return QAccessible::accessibleInterface(id);
+        return m_cells.part(index, [this, index] {
+            return new CalendarCellAccessible(calendar(), index % GridColumns, index / GridColumns);
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -151,7 +139,7 @@ public:
 private:
     TCalendar* calendar() const { return static_cast<TCalendar*>(widget()); }
 
-    mutable std::array<QAccessible::Id, GridColumns * GridRows> m_cellIds{};
+    mutable AccessibleParts m_cells;
 };
 
 QAccessibleInterface* calendarAccessibleFactory(const QString& className, QObject* object)
@@ -270,7 +258,8 @@ void TCalendar::paintEvent(QPaintEvent*)
 void TCalendar::paintCell(QPainter& painter, int column, int row) const
 {
     const QRect cell = cellRect(column, row);
-    QColor textColor = palette().color(QPalette::Text);
+    // Day cells are white whatever the palette, so their numbers are black whatever it says of text.
+    QColor textColor = Qt::black;
     if (row == 0) {
         qDrawShadePanel(&painter, cell, palette(), false, 1, &palette().brush(QPalette::Button));
         textColor = palette().color(QPalette::ButtonText);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 // The month calendar grid: one date, shown as a 7 by 7 grid of weekday names and day numbers.
 class TCalendar : public QWidget {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
     void setDay(int day);
     // The whole date in one step; the same date changes nothing.
     void setDate(int year, int month, int day);
+    // What a screen reader hears after the chosen day's date, asked for whenever it reads the day.
+    using DayNote = std::function<QString(int year, int month, int day)>;
+    void setDayNote(DayNote note) { m_dayNote = std::move(note); }
+    QString dayNote() const { return m_dayNote ? m_dayNote(m_year, m_month, m_day) : QString(); }
 
     // The day a cell shows, 0 for a blank cell and the header row.
     int cellDay(int column, int row) const { return CellDay(m_grid, column, row); }
@@ -64,4 +70,5 @@ private:
     int m_year = 0, m_month = 0, m_day = 0;
     MonthGrid m_grid;
     int m_trackedDay = 0;   // the day under the held left button, 0 while it is up
+    DayNote m_dayNote;
 };

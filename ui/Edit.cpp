@@ -310,8 +310,15 @@ void TfrmEdit::FormActivate()
     loadFromFile(verseName);
     setWindowTitle(editorCaption(verseName));
     CurFile = verseName;
+    nameTextByFile();
     MakeTempCopy();
     offerKeptText();
+}
+
+// A screen reader names the text by the file it holds, as the caption does.
+void TfrmEdit::nameTextByFile()
+{
+    RichEdit1->setAccessibleName(CurFile.isEmpty() ? tr("Text") : bareFileName(CurFile));
 }
 
 // Text kept when the program was ended with unsaved changes is offered back whenever its file is
@@ -372,6 +379,7 @@ void TfrmEdit::Open1Click()
     if (chosen) {
         loadFromFile(*chosen);
         CurFile = bareFileName(*chosen);
+        nameTextByFile();
     }
     setWindowTitle(editorCaption(CurFile));
     MakeTempCopy();
@@ -429,6 +437,7 @@ void TfrmEdit::SaveAs1Click()
 {
     if (const std::optional<QString> chosen = chooseFile(FileDialogMode::Save, m_saveFilter)) {
         CurFile = *chosen;
+        nameTextByFile();
         m_stamp.reset();   // Save As replaces the chosen file without a question
         setWindowTitle(bareFileName(CurFile));
         saveToFile(CurFile);

@@ -104,6 +104,7 @@ private:
     // A copy the program names itself, with CurFile's permissions; throws "Cannot create file <name>".
     void writeOwnCopy(const QString& name) const;
     bool writeText(ByteSink& file) const;
+    void nameTextByFile();
     void offerKeptText();
     void loadText(WholeFile file);
 

@@ -8,4 +8,6 @@
 struct FontChoice {
     QFont font;
     TColor color = 0;
+    // What the font is drawn on, its display's background: the chooser's sample shows the pair.
+    TColor background = 0x00FFFFFF;
 };

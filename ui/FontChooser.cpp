@@ -232,6 +232,7 @@ void FontChooser::showColorInSample()
     if (!sample)
         return;
     QPalette p = sample->palette();
+    p.setColor(QPalette::Base, toQColor(m_initial.background));
     p.setColor(QPalette::Text, toQColor(m_colorBox->currentData().toInt()));
     sample->setPalette(p);
 }

@@ -135,7 +135,7 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 {
     // The chooser takes and gives the face by the name the settings hold; the sample is drawn
     // in the face that stands in for it.
-    const FontChoice chosen = dialogs().chooseFont(parent, {display.designedFont(), display.fontColor()});
+    const FontChoice chosen = dialogs().chooseFont(parent, {display.designedFont(), display.fontColor(), display.color()});
     QFont drawn = chosen.font;
     drawn.setFamily(drawnFace(drawn.family()));
     sample.setFont(drawn);
@@ -243,8 +243,10 @@ QComboBox* TfrmOptions::createColorBox(const QString& name, TPanel* label, void 
         box->addItem(colorBoxText(ColorIdents[row].value));
         box->setItemData(int(row), QSize(0, designPx(16)), Qt::SizeHintRole);
     }
+    // White as designed, with the black text that goes with it whatever the palette's text colour.
     QPalette p = box->palette();
     p.setColor(QPalette::Base, toQColor(TextToColor("clWhite")));
+    p.setColor(QPalette::Text, toQColor(TextToColor("clBlack")));
     box->setPalette(p);
     // A pick from the list and every edit by the user run the handler; text set here does not.
     const auto handle = [this, box, change] { m_typingErrors->run(box, [this, change] { (this->*change)(); }); };

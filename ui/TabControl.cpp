@@ -1,13 +1,18 @@
 #include "ui/TabControl.h"
 
+#include "ui/AccessibleParts.h"
 #include "ui/Geometry.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 // Tabs of one fixed width, whatever their captions. The style's padding inside a tab would leave a
@@ -18,6 +23,20 @@ public:
 
 protected:
     QSize tabSizeHint(int index) const override { return {m_width, QTabBar::tabSizeHint(index).height()}; }
+
+    // Qt announces the bar itself once this handler returns; the selected tab's announcement is
+    // queued to follow it, so a reader ends on the tab after the strip's name.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTabBar::focusInEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            if (!QAccessible::isActive() || !hasFocus() || currentIndex() < 0)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(currentIndex());
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
     void paintEvent(QPaintEvent*) override
@@ -54,6 +73,107 @@ private:
     int m_width;
 };
 
+// One tab for screen readers: its caption, and the selection.
+class TabAccessible : public AccessiblePart, public QAccessibleActionInterface {
+public:
+    TabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        return m_bar->tabText(m_index).remove(QLatin1Char('&'));
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = s.focusable = true;
+        s.selected = m_index == m_bar->currentIndex();
+        s.focused = s.selected && m_bar->hasFocus();
+        s.invisible = !m_bar->isVisible() || !m_bar->rect().intersects(m_bar->tabRect(m_index));
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && isValid())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int index() const { return m_index; }
+
+private:
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+// The bar as a tab list named as its strip is, whose tabs say their captions. Qt's own names the
+// list by its selected tab, which leaves no name for the strip.
+class TabBarAccessible : public QAccessibleWidget {
+public:
+    explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+
+    int childCount() const override { return bar()->count(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return m_tabs.part(index, [this, index] { return new TabAccessible(bar(), index); });
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* tab = dynamic_cast<const TabAccessible*>(child);
+        return tab && tab->parent() == this ? tab->index() : -1;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return bar()->hasFocus() ? child(bar()->currentIndex()) : nullptr;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int index = bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index < 0 ? nullptr : child(index);
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+
+    mutable AccessibleParts m_tabs;
+};
+
+QAccessibleInterface* tabBarAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* bar = dynamic_cast<FixedWidthTabBar*>(object))
+        return new TabBarAccessible(bar);
+    return nullptr;
+}
+
 // The page area lies this far inside the pane's edges.
 constexpr int pageMargin = 4;
 }
@@ -61,6 +181,7 @@ constexpr int pageMargin = 4;
 TTabControl::TTabControl(const QStringList& tabs, int tabWidth, QWidget* parent)
     : QWidget(parent), m_tabBar(new FixedWidthTabBar(designPx(tabWidth), this)), m_page(new QWidget(this))
 {
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(tabBarAccessibleFactory), true);
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
     m_tabBar->setElideMode(Qt::ElideNone);

@@ -72,12 +72,24 @@ void ShowVerse(const TDateTime& day)
     LoadVerse();
 }
 
+namespace {
+QStringList decoded(const VerseLines& verse)
+{
+    QStringList lines;
+    for (const std::string& line : verse)
+        lines << fromBytes(line);
+    return lines;
+}
+}
+
 void LoadVerse()
 {
     TMemo* display = verseDisplay();
     display->clear();
-    QStringList lines;
-    for (const std::string& line : ReadCurrentVerse())
-        lines << fromBytes(line);
-    display->appendLines(lines);
+    display->appendLines(decoded(ReadCurrentVerse()));
+}
+
+QStringList verseLinesOf(const TDateTime& day)
+{
+    return decoded(ReadDayVerse(day));
 }

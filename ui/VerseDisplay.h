@@ -31,3 +31,6 @@ void setVerseDisplay(TMemo* display);
 void LoadVerse();
 // Shows the verse of day's month and day: SetVerseDay, then LoadVerse.
 void ShowVerse(const TDateTime& day);
+// The lines of the verse of day's month and day, as LoadVerse would show them, leaving the display
+// and VerseKey as they are.
+QStringList verseLinesOf(const TDateTime& day);

@@ -407,4 +407,20 @@ TEST(ReadCurrentVerse, LooksUpTheSettingsFileWithTheKey)
     EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
     AppSettings = saved;
 }
+
+TEST(ReadDayVerse, LooksUpAnotherDayAndLeavesTheKeyAsItIs)
+{
+    TempFolder folder;
+    folder.write("Verse.txt", "[0105]\r\nFifth\r\n[end]\r\n[1225]\r\nChristmas\r\n[end]\r\n");
+    const TAppSettings saved = AppSettings;
+    AppSettings.VerseName = folder.file("Verse.txt");
+    VerseKey = "[0106]";
+    const VerseLines missing = ReadCurrentVerse();
+    VerseKey = "[1225]";
+    EXPECT_EQ(ReadDayVerse(TDateTime{2025, 1, 5, 0, 0, 0}), VerseLines{"Fifth"});
+    EXPECT_EQ(ReadDayVerse(TDateTime{2025, 1, 6, 0, 0, 0}), missing);
+    EXPECT_EQ(VerseKey, "[1225]");
+    EXPECT_EQ(ReadCurrentVerse(), VerseLines{"Christmas"});
+    AppSettings = saved;
+}
 }

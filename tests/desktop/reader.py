@@ -169,6 +169,25 @@ def long_date(date):
     return f"{date:%A}, {date.day} {date:%B} {date.year}"
 
 
+def verse_of(date):
+    return f"Verse of {date.month}/{date.day}"
+
+
+def day_said(date):
+    """What the chosen day's cell says after its number: its date, then its verse."""
+    return f"{long_date(date)}. {verse_of(date)}"
+
+
+def write_verses(folders):
+    """A verse file of the user's own, one short verse for every day of a leap year."""
+    folder = os.path.join(folders.data, "Quillday97")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Verse.txt"), "wb") as f:
+        for day in range(366):
+            date = datetime.date(2024, 1, 1) + datetime.timedelta(days=day)
+            f.write(f"[{date:%m%d}]\r\n{verse_of(date)}\r\n[end]\r\n".encode())
+
+
 def shown_date(year, month, day):
     """The calendar's date after a step to another year: a 29 February becomes the 28th."""
     return datetime.date(year, month, min(day, calendar.monthrange(year, month)[1]))
@@ -227,13 +246,23 @@ def grid_ends_on_the_chosen_day(s):
     s.keys("Tab")
     s.keys("Up")
     date = shown_date(min(max(today.year, 1800), 3000) + 1, today.month, today.day)
-    s.expect_focus(s.keys("Tab"), "Tab into the grid", "table cell", str(date.day), long_date(date))
+    s.expect_focus(s.keys("Tab"), "Tab into the grid", "table cell", str(date.day), day_said(date))
     other = date + datetime.timedelta(days=-1 if date.day > 1 else 1)
     s.expect_focus(s.keys("Left" if date.day > 1 else "Right"), "an arrow in the grid", "table cell", str(other.day),
-                   long_date(other))
+                   day_said(other))
     s.close_calendar()
     heard = s.opened(lambda: s.choose("v", "c"), "Calendar")
-    s.expect_focus(heard, "the calendar reopened on the grid", "table cell", str(other.day), long_date(other))
+    s.expect_focus(heard, "the calendar reopened on the grid", "table cell", str(other.day), day_said(other))
+    s.close_calendar()
+
+
+def today_from_the_month_tabs_ends_on_todays_cell(s):
+    today = datetime.date.today()
+    heard = s.opened(lambda: s.choose("v", "c"), "Calendar")
+    s.expect_focus(heard, "the calendar opened", "page tab", f"{today:%b}")
+    other = today.replace(day=1) + datetime.timedelta(days=-1 if today.month > 1 else 31)
+    s.expect_focus(s.keys("Left" if today.month > 1 else "Right"), "another month", "page tab", f"{other:%b}")
+    s.expect_focus(s.keys("alt+t"), "Alt+T on the month tabs", "table cell", str(today.day), day_said(today))
     s.close_calendar()
 
 
@@ -293,7 +322,8 @@ def guide_is_reached_by_tab(s):
 
 EVENT_ROWS = [
     ("the year field announces each step", year_field_announces_each_step),
-    ("the day grid ends on the chosen day's date", grid_ends_on_the_chosen_day),
+    ("the day grid ends on the chosen day's date and verse", grid_ends_on_the_chosen_day),
+    ("Alt+T on the month tabs ends on today's cell", today_from_the_month_tabs_ends_on_todays_cell),
     ("the font buttons say their fonts, and the new one", font_buttons_say_their_fonts),
     ("the font chooser's boxes say their entries", chooser_boxes_say_their_entries),
     ("Tab reaches the user guide, read line by line", guide_is_reached_by_tab),
@@ -309,6 +339,11 @@ DefaultModule espeak-ng
 LogLevel 2
 """
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+
+def other_orcas():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                          text=True).stdout.split()
 
 
 class Orca:
@@ -334,13 +369,30 @@ class Orca:
         self.orca = None
         try:
             wait_for("speech-dispatcher to listen", lambda: os.path.exists(socket), timeout=20)
-            self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
             import pyatspi
+            from gi.repository import GLib
 
             desktop_node = pyatspi.Registry.getDesktop(0)
-            wait_for("Orca on the accessibility bus",
-                     lambda: any(app and app.name == "orca" for app in desktop_node), timeout=60)
+            context = GLib.MainContext.default()
+
+            def listed():
+                # The desktop's list of programs follows the registry's events, which come in here.
+                while context.iteration(False):
+                    pass
+                return any(app and app.name == "orca" for app in desktop_node)
+
+            # Orca runs once a user on the whole machine: one of another test run of this user ends
+            # a new one at once, which then starts again once that one has ended.
+            for attempt in range(5):
+                self.orca = subprocess.Popen(["orca", "--debug-file", self.log], env=env,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                wait_for("Orca on the accessibility bus", lambda: self.orca.poll() is not None or listed(),
+                         timeout=60)
+                if self.orca.poll() is None:
+                    break
+                wait_for("the user's other Orca to end", lambda: not other_orcas(), timeout=300)
+            else:
+                raise Failure("Orca kept ending at its start")
             time.sleep(2)   # its listeners registered
         except Failure:
             self.close()
@@ -391,38 +443,77 @@ def in_order(spoken, expected):
     return all(line in rest for line in expected)
 
 
-def orca_says_the_year_and_the_date(s):
-    today = datetime.date.today()
+def open_calendar_with_orca(s):
     try:
         s.opened(lambda: s.choose("v", "c"), "Calendar")
     except Failure as failure:
         raise Failure(f"{failure}; Orca said {s.orca.finish()}")
     time.sleep(1.5)
+
+
+def expect_spoken(s, expected):
+    spoken = s.orca.finish()
+    if not in_order(spoken, expected) or spoken[-1] != expected[-1]:
+        raise Failure(f"Orca said {spoken}, expected {expected} in this order, the last last")
+
+
+def orca_says_the_year_and_the_date(s):
+    today = datetime.date.today()
+    open_calendar_with_orca(s)
     year = min(max(today.year, 1800), 3000)
     for key in ("Tab", "Up", "Up", "Tab"):
         s.press(key)
     date = shown_date(year + 2, today.month, today.day)
-    spoken = s.orca.finish()
-    expected = [f"Year {year} spin button.", str(year + 1), str(year + 2), long_date(date) + "."]
-    if not in_order(spoken, expected) or spoken[-1] != expected[-1]:
-        raise Failure(f"Orca said {spoken}, expected {expected} in this order, the date last")
+    expect_spoken(s, [f"Year {year} spin button.", str(year + 1), str(year + 2), day_said(date) + "."])
+    s.close_calendar()
+
+
+def orca_says_the_chosen_days_verse(s):
+    today = datetime.date.today()
+    open_calendar_with_orca(s)
+    for key in ("Tab", "Tab"):
+        s.press(key)
+    other = today + datetime.timedelta(days=-1 if today.day > 1 else 1)
+    s.press("Left" if today.day > 1 else "Right")
+    expect_spoken(s, [day_said(today) + ".", str(other.day) + ".", day_said(other) + "."])
+    s.close_calendar()
+
+
+def orca_hears_of_today_and_its_date_from_the_month_tabs(s):
+    today = datetime.date.today()
+    open_calendar_with_orca(s)
+    # Another month, from the tabs, which keep the focus.
+    s.press("Left" if today.month > 1 else "Right")
+    s.listener.after(lambda: s.run("xdotool", "key", "alt+t"))
+    time.sleep(1.5)
+    other = today.replace(day=1) + datetime.timedelta(days=-1 if today.month > 1 else 31)
+    expect_spoken(s, ["Calendar dialog Alt+T shows today's date and verse.", f"{today:%b} page tab.",
+                      f"{other:%b} page tab.", day_said(today) + "."])
     s.close_calendar()
 
 
 ORCA_ROWS = [
     ("Orca says the year at each step and the date when the grid takes the focus", orca_says_the_year_and_the_date),
+    ("Orca says the chosen day's verse inside the calendar", orca_says_the_chosen_days_verse),
+    ("Orca hears of Today when the calendar opens, and its date after Alt+T on the month tabs",
+     orca_hears_of_today_and_its_date_from_the_month_tabs),
 ]
 
 
-def run_rows(rows, desktop, program, root, orca=None):
+def run_rows(rows, desktop, program, root, orca=False):
+    """Each row on a program of its own and, for Orca, an Orca of its own: Orca's words are read
+    from its log, which only its end writes out."""
     listener = Listener()
     failures = []
     for name, row in rows:
         folders = Folders(root, name)
-        session = None
+        write_verses(folders)
+        session = reader = None
         try:
             if orca:
-                session = OrcaSession(desktop, listener, program, folders, orca)
+                # A short folder: speech-dispatcher's socket path has a length limit.
+                reader = Orca(desktop, tempfile.mkdtemp(prefix="orca-", dir=root))
+                session = OrcaSession(desktop, listener, program, folders, reader)
             else:
                 session = ReaderSession(desktop, listener, program, folders)
             row(session)
@@ -434,9 +525,28 @@ def run_rows(rows, desktop, program, root, orca=None):
         finally:
             if session:
                 session.close()
+            if reader:
+                reader.close()
         print(f"ok   {name}")
     print(f"{len(rows) - len(failures)} passed, {len(failures)} failed")
     return failures
+
+
+def on_reader_desktop(name, work):
+    """work(desktop, root) on a reader desktop, in a temporary folder for its files: the exit
+    status of the failures it gives."""
+    with tempfile.TemporaryDirectory(prefix=f"quillday-{name}-") as root:
+        desktop = None
+        try:
+            desktop = ReaderDesktop(root)
+            failures = work(desktop, root)
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            return 1
+        finally:
+            if desktop:
+                desktop.close()
+    return 1 if failures else 0
 
 
 def main(argv):
@@ -448,24 +558,9 @@ def main(argv):
     if absent:
         print(f"SKIPPED: needs the Debian packages {' '.join(absent)}")
         return SKIPPED
-    with tempfile.TemporaryDirectory(prefix="quillday-reader-") as root:
-        desktop = orca = None
-        try:
-            desktop = ReaderDesktop(root)
-            if mode == "events":
-                failures = run_rows(EVENT_ROWS, desktop, program, root)
-            else:
-                orca = Orca(desktop, root)
-                failures = run_rows(ORCA_ROWS, desktop, program, root, orca)
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-        finally:
-            if orca:
-                orca.close()
-            if desktop:
-                desktop.close()
-    return 1 if failures else 0
+    if mode == "events":
+        return on_reader_desktop("reader", lambda desktop, root: run_rows(EVENT_ROWS, desktop, program, root))
+    return on_reader_desktop("reader", lambda desktop, root: run_rows(ORCA_ROWS, desktop, program, root, orca=True))
 
 
 

@@ -201,7 +201,9 @@ TEST_F(ScreenReader, ControlsSayTheirTextAsItChanges)
              for (int month = 12; month > 4; --month)
                  QTest::keyClick(frmMain->frmCal()->TabControl1->tabBar(), Qt::Key_Left);
          },
-         [] { return reader(frmMain->frmCal()->TabControl1->tabBar()); }, {"Apr", {}, {}}},
+         [] { return reader(frmMain->frmCal()->TabControl1->tabBar()); }, {"Month", {}, {}}},
+        {"its selected tab, where the focus is", [] {},
+         [] { return reader(frmMain->frmCal()->TabControl1->tabBar())->focusChild(); }, {"Apr", {}, {}}},
         {"calendar's year after Up",
          [] {
              frmMain->frmCal()->SpinEdit2->setFocus();

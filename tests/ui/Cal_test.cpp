@@ -11,8 +11,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -572,5 +574,50 @@ TEST_F(CalendarWindow, GridIsReadableThroughAccessibility)
     clickDay(16);
     EXPECT_FALSE(fifteenth->state().selected);
     EXPECT_TRUE(table->child(3 * 7 + 6)->state().selected);
+}
+}
+
+namespace {
+// The display behind the modal calendar is out of a screen reader's reach: the chosen day says its
+// verse after its date, as the file has it at each reading; the other days say their date alone.
+TEST_F(CalendarWindow, TheChosenDaySaysItsVerseToAScreenReader)
+{
+    create(date(2024, 3, 15));
+    show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(calendar());
+    const auto description = [table](int day) {
+        const GridCell cell = DayCell(LayOutMonth(calendar()->Year(), calendar()->Month(), 0), day);
+        return table->child(cell.row * 7 + cell.column)->text(QAccessible::Description);
+    };
+    const auto longDate = [](int month, int day) {
+        return QLocale::system().toString(QDate(2024, month, day), QLocale::LongFormat);
+    };
+    EXPECT_EQ(description(15), longDate(3, 15) + QStringLiteral(". Verse of 3/15"));
+    EXPECT_EQ(description(16), longDate(3, 16));
+    clickDay(16);
+    EXPECT_EQ(description(16), longDate(3, 16) + QStringLiteral(". Verse of 3/16"));
+    EXPECT_EQ(description(15), longDate(3, 15));
+    folder.write(QStringLiteral("Verse.txt"), "[0316]\r\nFirst line\r\n\r\n  second line\r\n[end]\r\n");
+    EXPECT_EQ(description(16), longDate(3, 16) + QStringLiteral(". First line second line"));
+    clickDay(17);
+    EXPECT_EQ(description(17), longDate(3, 17));
+}
+
+// Today is no tab stop: the window says it is there, and pressing it gives the grid the focus, so
+// a screen reader announces the new date wherever the focus was.
+TEST_F(CalendarWindow, TodayIsToldOfAndGivesTheGridTheFocus)
+{
+    create(date(2024, 3, 15));
+    show();
+    EXPECT_EQ(frmMain->frmCal()->accessibleDescription(), QStringLiteral("Alt+T shows today's date and verse."));
+    EXPECT_EQ(tabs()->tabBar()->accessibleName(), QStringLiteral("Month"));
+    tabs()->tabBar()->setFocus();
+    QTest::keyClick(tabs()->tabBar(), Qt::Key_Left);
+    EXPECT_EQ(calendarDate(), (ShownDate{2024, 2, 15}));
+    ASSERT_TRUE(tabs()->tabBar()->hasFocus());
+    QTest::keyClick(tabs()->tabBar(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return calendar()->hasFocus(); }, 5000));
+    EXPECT_EQ(calendarDate(), (ShownDate{2024, 3, 15}));
+    EXPECT_EQ(tabs()->TabIndex(), 2);
 }
 }

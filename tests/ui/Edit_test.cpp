@@ -8,6 +8,7 @@
 #include "tests/common/Stuck.h"
 #include "ui/Edit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -1343,5 +1344,28 @@ TEST_F(Editor, ALinkSwappedInWhileTheFileIsOpenIsAskedAboutAndFollowedOnlyAsTheK
         editor.close();
         ASSERT_FALSE(editor.isVisible());
     }
+}
+}
+
+namespace {
+// A screen reader names the text by the file it holds, as the caption shows it: at each showing,
+// after Open and after Save As, by the bare name.
+TEST_F(Editor, TheTextIsNamedByItsFile)
+{
+    folder.write("Verse.txt", "verse\r\n");
+    makeFolder("other");
+    folder.write("other/Poem.txt", "poem\r\n");
+    const auto name = [this] { return QAccessible::queryAccessibleInterface(editor.RichEdit1)->text(QAccessible::Name); };
+    editor.show();
+    EXPECT_EQ(name(), "Verse.txt");
+    fake.fileAnswers = {folder.file("other/Poem.txt")};
+    trigger("Open1");
+    EXPECT_EQ(name(), "Poem.txt");
+    fake.fileAnswers = {folder.file("other/Song.txt")};
+    trigger("SaveAs1");
+    EXPECT_EQ(name(), "Song.txt");
+    fake.fileAnswers = {std::nullopt};
+    trigger("Open1");
+    EXPECT_EQ(name(), "Song.txt");
 }
 }

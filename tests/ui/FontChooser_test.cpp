@@ -33,6 +33,28 @@ TEST(FontChooser, OffersTheSixteenColoursAndTheFontDialogsEffects)
     EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
 }
 
+// The sample shows the chosen colour on its display's background, whatever the palette: the pair
+// the display will show.
+TEST(FontChooser, SampleShowsTheColourOnTheDisplaysBackground)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xed, 0xed, 0xed));
+    const QPalette was = QApplication::palette();
+    QApplication::setPalette(dark);
+    {
+        FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), 0, 0x00800000});
+        auto* sample = chooser.fontDialog()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->palette().color(QPalette::Base), QColor(0, 0, 0x80));
+        EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::black));
+        chooser.colorBox()->setCurrentIndex(chooser.colorBox()->findText(QStringLiteral("White")));
+        EXPECT_EQ(sample->palette().color(QPalette::Base), QColor(0, 0, 0x80));
+        EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::white));
+    }
+    QApplication::setPalette(was);
+}
+
 TEST(FontChooser, KeepsAColourOutsideTheSixteen)
 {
     const TColor custom = 0x00123456;
