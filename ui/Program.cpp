@@ -15,8 +15,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 QString fromName(std::string_view name)
@@ -37,6 +41,41 @@ void copyBundled(std::string_view bundled, const QString& copy)
         }
     }
 }
+}
+
+namespace {
+QtMessageHandler qtMessageHandler = nullptr;
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+// Qt ends the program with abort() when no platform can open the display, after lines of its own
+// about plugins and reinstalling.
+void holdMessageOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("quillday97: cannot open the display\n", stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text});
+}
+}
+
+void holdPlatformMessages()
+{
+    qtMessageHandler = qInstallMessageHandler(holdMessageOrEnd);
+}
+
+void releasePlatformMessages()
+{
+    qInstallMessageHandler(qtMessageHandler);
+    for (const HeldMessage& message : heldMessages)
+        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()), message.text);
+    heldMessages.clear();
 }
 
 // The verse file is the user's own copy in the data folder, seeded from the bundled file in the
