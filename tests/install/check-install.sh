@@ -7,7 +7,9 @@
 set -eu
 build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+window=
+# The window started below is ended by its own id even when a check fails on the way.
+trap '[ -z "$window" ] || kill "$window" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 id=org.quillday.quillday97
 failed=0
 
@@ -48,8 +50,10 @@ check_programs() {
     # A new user's tool shows the installed file the window would copy, in the user's language,
     # and makes nothing; the window's first start then copies the translations and that file.
     spanish="$prefix/share/quillday97/verses/Reina-Valera 1909.txt"
+    # It ends in exec, so it runs in a subshell of its own; started with &, $! is then the
+    # program itself, not a shell around it.
     as_new_user() {
-        env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        exec env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
             HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR="$scratch" LANG=es_ES.UTF-8 "$@"
     }
     [ "$(as_new_user "$prefix/bin/quillday97-verse" 1225)" = "$("$prefix/bin/quillday97-verse" "$spanish" 1225)" ] ||
@@ -64,6 +68,7 @@ check_programs() {
     done
     kill "$window" 2>/dev/null || true
     wait "$window" 2>/dev/null || true
+    window=
     cmp -s "$data/Verse.txt" "$spanish" || fail "the first start in $prefix gives a Spanish user no Reina-Valera"
     for name in "King James Version" "World English Bible" "Reina-Valera 1909"; do
         cmp -s "$data/$name.txt" "$prefix/share/quillday97/verses/$name.txt" ||
