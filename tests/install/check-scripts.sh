@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README's set-up commands as a newcomer meets them. A user who may not install packages is
-# told in one line what to do and which packages are missing, and nothing is attempted. The package
+# told in one line which packages are missing and what an administrator runs, and nothing is
+# attempted; a build folder that root made is named as such. The package
 # command, on a fresh clone of this checkout, says each of its steps in a line and builds a package
 # of the programs. Usage: check-scripts.sh SOURCE_DIR.
 set -euo pipefail
@@ -17,19 +18,33 @@ fail() {
 # As nobody, who is neither root nor allowed sudo (and without a terminal for sudo to ask on).
 if [ "$(id -u)" -eq 0 ]; then
     # A copy of the scripts that nobody may read: the checkout may lie in a folder of root's own.
-    mkdir "$scratch/readable"
+    mkdir "$scratch/readable" "$scratch/own-build" "$scratch/root-build"
     cp -r "$top/scripts" "$scratch/readable/"
     chmod -R a+rX "$scratch"
+    chown nobody "$scratch/own-build"
+    as_nobody() {
+        runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME=/ "$@" </dev/null
+    }
     status=0
-    runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME=/ bash -c \
-        "source '$scratch/readable/scripts/common.sh'; need_packages cmake quillday97-no-such-package; echo went on" \
-        </dev/null >"$scratch/out" 2>&1 || status=$?
-    expected="To install the Debian packages quillday97-no-such-package, run this as root, or install sudo (apt-get install sudo, as root) and run it as a user allowed to use it."
+    as_nobody QUILLDAY_BUILD_DIR="$scratch/own-build" bash -c \
+        "source '$scratch/readable/scripts/common.sh'; need_packages cmake quillday97-no-such-package quillday97-no-such-tool; echo went on" \
+        >"$scratch/out" 2>&1 || status=$?
+    expected="The Debian packages quillday97-no-such-package quillday97-no-such-tool are missing: ask an administrator to run 'apt-get install quillday97-no-such-package quillday97-no-such-tool', or run this as a user allowed to use sudo."
     [ "$status" = 1 ] || fail "need_packages as nobody exits $status, expected 1"
     [ "$(tail -n 1 "$scratch/out")" = "$expected" ] || fail "need_packages as nobody says: $(cat "$scratch/out")"
     grep -q "went on" "$scratch/out" && fail "need_packages as nobody went on"
+    # A build folder of root's, with the log of a run that went well: the message names the folder
+    # and its owner, and shows no old log.
+    mkdir "$scratch/root-build/logs"
+    echo "-- Configuring done" >"$scratch/root-build/logs/configure.log"
+    status=0
+    as_nobody QUILLDAY_BUILD_DIR="$scratch/root-build" bash "$scratch/readable/scripts/run.sh" >"$scratch/out" 2>&1 ||
+        status=$?
+    expected="The build folder $scratch/root-build cannot be written as nobody: $scratch/root-build belongs to root. Remove it as that user (rm -rf '$scratch/root-build') or choose another folder with QUILLDAY_BUILD_DIR=..., then run this again."
+    [ "$status" = 1 ] || fail "run.sh in a build folder of root's exits $status, expected 1"
+    [ "$(cat "$scratch/out")" = "$expected" ] || fail "run.sh in a build folder of root's says: $(cat "$scratch/out")"
 else
-    echo "skipped: the check as a user without root or sudo runs as root, who can become nobody"
+    echo "skipped: the checks as a user without root or sudo run as root, who can become nobody"
 fi
 
 if ! command -v git >/dev/null || ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
