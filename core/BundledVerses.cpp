@@ -43,7 +43,7 @@ std::string EnvironmentLanguage()
     return MessagesLanguage(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE"));
 }
 
-std::vector<std::string> BundledVerseFolders(std::string_view programFolder)
+std::string BundledVerseFolder(std::string_view programFolder)
 {
-    return {std::string(programFolder) + "/../share/quillday97/verses", QUILLDAY_SOURCE_DATA "/verses"};
+    return std::string(programFolder) + "/../share/quillday97/verses";
 }

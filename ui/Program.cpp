@@ -28,18 +28,15 @@ QString fromName(std::string_view name)
     return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
 }
 
-// Copies a bundled file into the data folder under the given name, from the first place that
-// holds it; a file of that name that is there already is left as it is.
+// Copies a bundled file into the data folder under the given name; a file of that name that is
+// there already is left as it is.
 void copyBundled(std::string_view bundled, const QString& copy)
 {
     if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
         return;
-    for (const std::string& folder : BundledVerseFolders(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
-        if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy)) {
-            QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
-            return;
-        }
-    }
+    const std::string folder = BundledVerseFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy))
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
 }
 }
 
