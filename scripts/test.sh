@@ -30,13 +30,12 @@ echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
 # Every program a test starts carries this mark in its environment, so whatever still runs with it
 # after the tests is something a test left behind; the same goes for a mount or a socket left in
-# the run's own temporary folder (open to every user, as /tmp is). Python writes no __pycache__
-# into the work tree.
+# the run's own temporary folder (open to every user, as /tmp is).
 run_mark="QUILLDAY_TEST_RUN=$$.$(date +%s%N)"
 run_tmp=$(mktemp -d /tmp/quillday-tests.XXXXXX)
 chmod 1777 "$run_tmp"
 status=0
-env "$run_mark" TMPDIR="$run_tmp" PYTHONDONTWRITEBYTECODE=1 QT_QPA_PLATFORM=offscreen \
+env "$run_mark" TMPDIR="$run_tmp" QT_QPA_PLATFORM=offscreen \
     ctest --verbose --no-tests=error -j "$jobs" >logs/tests.log 2>&1 || status=$?
 # A test that passes is a line in the log; what is left is for the user: each test that failed with
 # all it printed, each one that was skipped with the reason it gave, and the summary. In the log

@@ -8,7 +8,9 @@
 set -euo pipefail
 top=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+first="" second=""
+trap 'for build in $first $second; do kill "$build" 2>/dev/null || true; wait "$build" 2>/dev/null || true; done
+      rm -rf "$scratch"' EXIT
 failed=0
 
 fail() {
@@ -58,17 +60,20 @@ git clone --quiet "$top" "$scratch/clone"
 mkdir -p "$scratch/elsewhere/deeper"
 git clone --quiet "$top" "$scratch/elsewhere/deeper/quillday"
 half=$(( ($(nproc) + 1) / 2 ))
-(umask 022 && TZ=UTC LC_ALL=C.UTF-8 QUILLDAY_JOBS=$half bash "$scratch/clone/scripts/package.sh") \
+# Each build is started by exec, so that $! is the build itself, which the exit trap ends should
+# this script end first.
+(umask 022 && TZ=UTC LC_ALL=C.UTF-8 QUILLDAY_JOBS=$half exec bash "$scratch/clone/scripts/package.sh") \
     >"$scratch/package.out" 2>&1 &
 first=$!
 # A language other than C where the machine has one.
 language=$(locale -a | grep -m 1 -ixE 'es_ES\.utf-?8|[a-z][a-z]_[A-Z][A-Z]\.utf-?8' || echo C)
 (umask 077 && TZ=Pacific/Kiritimati LANG=$language LC_ALL=$language QUILLDAY_JOBS=$half \
-    bash "$scratch/elsewhere/deeper/quillday/scripts/package.sh") >"$scratch/package-2.out" 2>&1 &
+    exec bash "$scratch/elsewhere/deeper/quillday/scripts/package.sh") >"$scratch/package-2.out" 2>&1 &
 second=$!
 first_status=0 second_status=0
 wait "$first" || first_status=$?
 wait "$second" || second_status=$?
+first="" second=""
 if [ "$first_status" != 0 ]; then
     cat "$scratch/package.out"
     fail "scripts/package.sh failed on a fresh clone"
