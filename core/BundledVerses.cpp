@@ -43,12 +43,12 @@ std::string EnvironmentLanguage()
     return MessagesLanguage(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE"));
 }
 
-std::vector<std::string> BundledVerseFolders(std::string_view programFolder)
+std::string BundledVerseFolder(std::string_view programFolder)
 {
-    return {std::string(programFolder) + "/../share/quillday97/verses", QUILLDAY_SOURCE_DATA "/verses"};
+    return std::string(programFolder) + "/../share/quillday97/verses";
 }
 
-std::vector<std::string> TranslationFolders(std::string_view programFolder)
+std::string TranslationFolder(std::string_view programFolder)
 {
-    return {std::string(programFolder) + "/../share/quillday97/translations", QUILLDAY_BUILD_TRANSLATIONS};
+    return std::string(programFolder) + "/../share/quillday97/translations";
 }

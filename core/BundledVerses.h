@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The verse files that come with the program. A start puts them in the user's data folder under
 // these names, and the user's own verse file begins as a copy of the one in the user's language.
@@ -30,12 +29,10 @@ std::string MessagesLanguage(std::string_view lcAll, std::string_view lcMessages
 // The same, read from the environment: the terminal tool's view of what the window reads.
 std::string EnvironmentLanguage();
 
-// The folders that may hold the bundled files, in the order they are tried: where they are
-// installed beside the program (programFolder/../share/quillday97/verses), then the source tree,
-// for a program run from its build folder.
-std::vector<std::string> BundledVerseFolders(std::string_view programFolder);
+// The folder of the bundled files, beside the program: programFolder/../share/quillday97/verses,
+// where they are installed, and where the build folder has a copy for the programs built there.
+std::string BundledVerseFolder(std::string_view programFolder);
 
-// The folders that may hold the interface's catalogues (quillday97_es.qm), in the order they are
-// tried: where they are installed (programFolder/../share/quillday97/translations), then the build
-// tree, for a program run from its build folder.
-std::vector<std::string> TranslationFolders(std::string_view programFolder);
+// The folder of the interface's catalogues (quillday97_es.qm), beside the program in the same way:
+// programFolder/../share/quillday97/translations.
+std::string TranslationFolder(std::string_view programFolder);

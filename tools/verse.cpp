@@ -115,12 +115,8 @@ std::string firstStartFile(const std::string& userFile)
     if (::lstat(userFile.c_str(), &status) == 0 || errno != ENOENT)
         return userFile;
     const std::string_view bundled = UserVerseSource(EnvironmentLanguage()).name;
-    for (const std::string& folder : BundledVerseFolders(programFolder())) {
-        const std::string path = folder + "/" + std::string(bundled);
-        if (::access(path.c_str(), R_OK) == 0)
-            return path;
-    }
-    return userFile;
+    const std::string path = BundledVerseFolder(programFolder()) + "/" + std::string(bundled);
+    return ::access(path.c_str(), R_OK) == 0 ? path : userFile;
 }
 
 // The window's verse file, found as the window finds it at start. Nothing is written or made.

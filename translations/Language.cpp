@@ -20,10 +20,7 @@ bool loadOwn(QTranslator& translator, const QString& language)
 {
     const QString name = QStringLiteral("quillday97_") + language;
     const std::string programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    for (const std::string& folder : TranslationFolders(programFolder))
-        if (translator.load(name, QFile::decodeName(folder.c_str())))
-            return true;
-    return false;
+    return translator.load(name, QFile::decodeName(TranslationFolder(programFolder).c_str()));
 }
 }
 

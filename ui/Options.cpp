@@ -32,6 +32,8 @@ QPushButton* createButton(QWidget* parent, const QString& name, const QString& c
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // The dialog has no default button, so none is drawn as one while the focus is elsewhere.
+    button->setAutoDefault(false);
     button->setAccessibleName(caption);
     button->setGeometry(bounds);
     return button;
@@ -312,11 +314,13 @@ void TfrmOptions::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-// No button is the dialog's default: Enter presses only a button that has the focus, which
-// handles it itself, so Enter in a colour box or on the check box saves nothing and closes nothing.
+// No button is the dialog's default: Enter presses only a button that has the focus, so Enter in
+// a colour box or on the check box saves nothing and closes nothing.
 void TfrmOptions::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
         event->accept();
         return;
     }

@@ -19,8 +19,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 QString fromName(std::string_view name)
@@ -28,24 +32,56 @@ QString fromName(std::string_view name)
     return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
 }
 
-// Copies a bundled file into the data folder under the given name, from the first place that
-// holds it; a file of that name that is there already is left as it is.
+// Copies a bundled file into the data folder under the given name; a file of that name that is
+// there already is left as it is.
 void copyBundled(std::string_view bundled, const QString& copy)
 {
     if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
         return;
-    for (const std::string& folder : BundledVerseFolders(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
-        if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy)) {
-            QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
-            return;
-        }
-    }
+    const std::string folder = BundledVerseFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy))
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
 }
 }
 
 void useInterfaceLanguage()
 {
     installTranslations(localeLanguage());
+}
+
+namespace {
+QtMessageHandler qtMessageHandler = nullptr;
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+// Qt ends the program with abort() when no platform can open the display, after lines of its own
+// about plugins and reinstalling.
+void holdMessageOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("quillday97: cannot open the display\n", stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text});
+}
+}
+
+void holdPlatformMessages()
+{
+    qtMessageHandler = qInstallMessageHandler(holdMessageOrEnd);
+}
+
+void releasePlatformMessages()
+{
+    qInstallMessageHandler(qtMessageHandler);
+    for (const HeldMessage& message : heldMessages)
+        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()), message.text);
+    heldMessages.clear();
 }
 
 // The verse file is the user's own copy in the data folder, seeded from the bundled file in the

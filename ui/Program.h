@@ -8,6 +8,12 @@
 
 // Puts the interface in the language of the locale, where the program has it, else in English.
 void useInterfaceLanguage();
+
+// Around the making of the application: Qt's messages wait until its platform is up, and when no
+// display can be opened the program says so in one line and exits with status 1.
+void holdPlatformMessages();
+void releasePlatformMessages();
+
 // Makes the user's data folder current, seeding its Verse.txt and the translations from the
 // bundled files.
 void enterDataFolder();

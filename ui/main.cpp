@@ -13,7 +13,9 @@ int main(int argc, char** argv)
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    holdPlatformMessages();
     QApplication app(argc, argv);
+    releasePlatformMessages();
     // Names the window manager uses to match the windows to the launcher and its icon. No display
     // name is set: Qt would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("quillday97"));

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Installs the build into a scratch prefix, and builds its Debian package and unpacks that, and
-# checks what a desktop needs of each tree: the programs and their manual pages, the bundled verse
-# files and a new user's first start, the licence and changelog, the launcher and its log-on twin, the icons and the AppStream
-# file, and that the desktop's own validators accept them. Debian's lintian checks the package.
-# Usage: check-install.sh BUILD_DIR. Exit 77 (skipped) when a validator is not installed.
+# Checks what a desktop needs of an installed tree: the programs and their manual pages, the
+# bundled verse files and a new user's first start, the licence and changelog, the launcher and its
+# log-on twin, the icons and the AppStream file, and that the desktop's own validators accept them.
+# Usage: check-install.sh BUILD_DIR installs the build into a scratch prefix and checks that;
+# check-install.sh --package DEB unpacks the Debian package and checks it, and lintian checks the
+# package itself. Exit 77 (skipped) when a validator is not installed.
 set -eu
-build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+window=
+# The window started below is ended by its own id even when a check fails on the way.
+trap '[ -z "$window" ] || kill "$window" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 id=org.quillday.quillday97
 failed=0
 
@@ -17,7 +19,7 @@ fail() {
 }
 
 missing=""
-for tool in desktop-file-validate appstreamcli lintian man dpkg-deb dpkg-shlibdeps; do
+for tool in desktop-file-validate appstreamcli lintian man dpkg-deb hardening-check; do
     command -v "$tool" >/dev/null || missing="$missing $tool"
 done
 
@@ -48,8 +50,10 @@ check_programs() {
     # A new user's tool shows the installed file the window would copy, in the user's language,
     # and makes nothing; the window's first start then copies the translations and that file.
     spanish="$prefix/share/quillday97/verses/Reina-Valera 1909.txt"
+    # It ends in exec, so it runs in a subshell of its own; started with &, $! is then the
+    # program itself, not a shell around it.
     as_new_user() {
-        env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        exec env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
             HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR="$scratch" LANG=es_ES.UTF-8 "$@"
     }
     [ "$(as_new_user "$prefix/bin/quillday97-verse" 1225)" = "$("$prefix/bin/quillday97-verse" "$spanish" 1225)" ] ||
@@ -66,6 +70,7 @@ check_programs() {
     done
     kill "$window" 2>/dev/null || true
     wait "$window" 2>/dev/null || true
+    window=
     cmp -s "$data/Verse.txt" "$spanish" || fail "the first start in $prefix gives a Spanish user no Reina-Valera"
     for name in "King James Version" "World English Bible" "Reina-Valera 1909"; do
         cmp -s "$data/$name.txt" "$prefix/share/quillday97/verses/$name.txt" ||
@@ -168,39 +173,48 @@ check_tree() {
         fail "appstreamcli rejects the metainfo in $prefix"
 }
 
-for program in "$build/ui/quillday97" "$build/tools/quillday97-verse"; do
-    if readelf -d "$program" | grep -E 'R(UN)?PATH'; then
-        fail "$program has a library search path"
-    fi
-done
-
-cmake --install "$build" --prefix "$scratch/install" >/dev/null
-check_tree "$scratch/install"
-
-if [ -n "$missing" ]; then
-    echo "SKIPPED: missing$missing (Debian packages desktop-file-utils, appstream, lintian, man-db, dpkg-dev)"
+skip_if_missing() {
+    [ -n "$missing" ] || return 0
+    echo "SKIPPED: missing$missing (Debian packages desktop-file-utils, appstream, lintian, man-db, dpkg, devscripts)"
     [ "$failed" = 0 ] && exit 77
     exit 1
+}
+
+if [ "$1" != --package ]; then
+    build=$(cd "$1" && pwd)
+    for program in "$build/ui/quillday97" "$build/tools/quillday97-verse"; do
+        if readelf -d "$program" | grep -E 'R(UN)?PATH'; then
+            fail "$program has a library search path"
+        fi
+    done
+    cmake --install "$build" --prefix "$scratch/install" >/dev/null
+    check_tree "$scratch/install"
+    skip_if_missing
+    [ "$failed" = 0 ] && echo "The installed tree is complete and valid."
+    exit "$failed"
 fi
 
-# The package as cpack makes it, unpacked: the same tree under /usr.
-if ! (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1); then
-    cat "$scratch/cpack.log"
-    fail "cpack could not build the package"
-fi
-deb=$(ls "$scratch"/package/*.deb)
+# The package, unpacked: the same tree under /usr.
+deb=$2
+skip_if_missing
 dpkg-deb -x "$deb" "$scratch/unpacked"
 check_tree "$scratch/unpacked/usr"
-# lintian's verdict: no error and no warning (informational tags are listed, not failed).
-lintian_out=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
-[ -z "$lintian_out" ] || echo "$lintian_out"
-if printf '%s\n' "$lintian_out" | grep -qE '^[EW]: '; then
-    fail "lintian finds errors or warnings in the package"
+# lintian at its most thorough finds nothing: what is left has an override that says why.
+lintian_out=$(lintian --pedantic --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+if [ -n "$lintian_out" ]; then
+    echo "$lintian_out"
+    fail "lintian finds something in the package"
 fi
-# Qt's Wayland platform is a plugin it loads at run time, and Qt's translations are files it reads:
-# no library dependency brings either.
-[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
-    fail "the package does not recommend qt6-wayland and qt6-translations-l10n"
+# Debian's hardened build flags reached both programs (--nocfprotection: Debian 12's C library
+# carries no control-flow marks, so no program linked there has them).
+for program in quillday97 quillday97-verse; do
+    hardening-check --nocfprotection -q "$scratch/unpacked/usr/bin/$program" ||
+        fail "hardening-check finds $program unhardened"
+done
+# Qt's Wayland platform and its translations are plugins and files it loads at run time, which no
+# library dependency brings.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, qt6-wayland" ] ||
+    fail "the package does not recommend qt6-translations-l10n and qt6-wayland"
 
-[ "$failed" = 0 ] && echo "The installed tree and the package are complete and valid."
+[ "$failed" = 0 ] && echo "The package is complete and valid."
 exit "$failed"

@@ -46,6 +46,36 @@ TEST(CommandLine, AnswersWithoutADisplayAndMakesNothing)
     }
 }
 
+// Where the platform cannot reach a display, the window program says so in one line and exits 1,
+// instead of Qt's abort with its advice to reinstall.
+TEST(CommandLine, WithoutADisplaySaysSoInOneLineAndExitsOne)
+{
+    struct DisplayCase {
+        const char* name;
+        const char* platform;
+        const char* variable;   // the display it is given, when any
+        const char* display;
+    };
+    const DisplayCase cases[] = {
+        {"X11 without DISPLAY", "xcb", nullptr, nullptr},
+        {"X11 with a display nobody serves", "xcb", "DISPLAY", ":97"},
+        {"Wayland without WAYLAND_DISPLAY", "wayland", nullptr, nullptr},
+        {"Wayland with a display nobody serves", "wayland", "WAYLAND_DISPLAY", "quillday97-none"},
+    };
+    for (const DisplayCase& c : cases) {
+        ScratchHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        if (c.variable)
+            environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.display));
+        const ProgramRun run = runProgram({}, environment, 20000);
+        EXPECT_TRUE(run.ended) << c.name;
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, QByteArray("quillday97: cannot open the display\n")) << c.name;
+        EXPECT_EQ(run.out, QByteArray()) << c.name;
+    }
+}
+
 TEST(CommandLine, HelpAllNamesQtsOptionsThatHelpHides)
 {
     ScratchHome home;

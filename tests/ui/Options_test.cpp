@@ -487,6 +487,26 @@ TEST_F(OptionsDialog, EnterPressesOnlyTheFocusedButton)
     EXPECT_TRUE(frmMain->frmOptions()->isVisible());
 }
 
+// Nothing is drawn as the default button, wherever the focus is, since Enter presses none.
+TEST_F(OptionsDialog, NoButtonIsTheDefaultWhileTheFocusIsElsewhere)
+{
+    open();
+    const std::pair<const char*, QWidget*> places[] = {
+        {"colour box", frmMain->frmOptions()->ComboBox1},
+        {"check box", frmMain->frmOptions()->CheckBox1},
+        {"log-on box", frmMain->frmOptions()->CheckBox2},
+    };
+    for (const auto& [name, place] : places) {
+        place->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), place) << name;
+        for (const QPushButton* button : frmMain->frmOptions()->findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->isDefault()) << name << ": " << button->text().toStdString();
+            EXPECT_FALSE(button->autoDefault()) << name << ": " << button->text().toStdString();
+        }
+    }
+}
+
 TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
 {
     ScratchFolder folder;
