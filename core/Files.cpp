@@ -1,5 +1,7 @@
 #include "core/Files.h"
 
+#include "core/Posix.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -48,26 +50,14 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(int fd) : m_fd(fd) {}
-    bool write(std::string_view bytes) override { return writeAll(m_fd, bytes); }
+    bool write(std::string_view bytes) override { return WriteAt(m_fd, bytes, m_at); }
 
 private:
     int m_fd;
+    off_t m_at = 0;
 };
 
 class StringSink final : public ByteSink {
@@ -81,30 +71,6 @@ public:
 
 private:
     std::string m_bytes;
-};
-
-// Closes the file when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now: a write-back error may show only here.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
 };
 
 std::int64_t nanoseconds(const timespec& time)
@@ -273,12 +239,8 @@ std::optional<int> flagsOf(int fd)
 // opened for it, as a file the user may only write.
 int flagsAt(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return 0;
-    const int flags = flagsOf(fd).value_or(0);
-    ::close(fd);
-    return flags;
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    return fd.get() < 0 ? 0 : flagsOf(fd.get()).value_or(0);
 }
 
 // Gives the new, still empty file fd the user's flags of another (some, such as No_COW, take only
@@ -315,15 +277,13 @@ bool syncFolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // A folder the user may write but not read (mode 0333) cannot be opened for its sync: the
     // rename stands, as durable as the filesystem makes it by itself.
-    if (fd < 0)
+    if (fd.get() < 0)
         return errno == EACCES;
     // Some filesystems cannot sync a folder at all; their renames are as durable as they get.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return synced;
+    return ::fsync(fd.get()) == 0 || errno == EINVAL;
 }
 }
 
@@ -331,36 +291,34 @@ NameTarget LookUpName(const std::string& name)
 {
     NameTarget found;
     // O_PATH opens nothing (no FIFO waits, no device acts) but follows the name as any open does.
-    const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor fd(::open(name.c_str(), O_PATH | O_CLOEXEC));
+    if (fd.get() < 0) {
         found.error = errno;
         return found;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode))
         found.stamp = stampOf(info);
-    found.path = kernelPath(fd);
-    ::close(fd);
+    found.path = kernelPath(fd.get());
     return found;
 }
 
-int OpenForReading(const std::string& name, FileKinds kinds)
+Descriptor OpenForReading(const std::string& name, FileKinds kinds)
 {
     // Opening a device can act on it (a tape rewinds), so the kind is known before the open.
     struct stat info {};
     if (::stat(name.c_str(), &info) != 0)
-        return -1;
+        return Descriptor();
     if (!taken(info.st_mode, kinds)) {
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return -1;
+        return Descriptor();
     }
     const int wait = S_ISFIFO(info.st_mode) ? 0 : O_NONBLOCK;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | wait);
+    Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | wait));
     // The name may have changed hands since it was looked at: what was opened counts.
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !taken(info.st_mode, kinds))) {
-        ::close(fd);
+    if (fd.get() >= 0 && (::fstat(fd.get(), &info) != 0 || !taken(info.st_mode, kinds))) {
         errno = EINVAL;
-        return -1;
+        return Descriptor();
     }
     return fd;
 }
@@ -374,27 +332,24 @@ std::optional<FileStamp> StampOf(int fd)
 }
 
 namespace {
-// The whole of the open file fd, which this closes.
-WholeFile readWhole(int fd)
+// The whole of the open file fd.
+WholeFile readWhole(const Descriptor& fd)
 {
     WholeFile file;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0)
         file.bytes.reserve(static_cast<std::size_t>(info.st_size));
     file.stamp = stampOf(info);
     char block[65536];
     file.status = WholeFile::Status::Read;
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = RetriedOnSignal([&] { return ::read(fd.get(), block, sizeof block); });
         if (got < 0)
             file.status = WholeFile::Status::Unreadable;
         if (got <= 0)
             break;
         file.bytes.append(block, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     if (file.status != WholeFile::Status::Read)
         file.bytes.clear();
     return file;
@@ -403,8 +358,8 @@ WholeFile readWhole(int fd)
 
 WholeFile ReadWholeFile(const std::string& name)
 {
-    const int fd = OpenForReading(name, FileKinds::Regular);
-    if (fd < 0) {
+    const Descriptor fd = OpenForReading(name, FileKinds::Regular);
+    if (fd.get() < 0) {
         WholeFile file;
         file.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing : WholeFile::Status::Unreadable;
         return file;
@@ -419,13 +374,9 @@ WholeFile ReadOwnFile(const std::string& name)
     struct stat info {};
     if (!isOwnFile(name))
         return {};
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
+    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !isOwn(info))
         return {};
-    if (::fstat(fd, &info) != 0 || !isOwn(info)) {
-        ::close(fd);
-        return {};
-    }
     return readWhole(fd);
 }
 
@@ -481,43 +432,13 @@ Renamed replaceByRename(const std::string& target, const struct stat* old,
     return fd.close() && syncFolderOf(target) ? Renamed::Done : Renamed::Failed;
 }
 
-bool readAt(int fd, char* into, std::size_t size, off_t at)
-{
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        size -= std::size_t(got);
-        at += got;
-    }
-    return true;
-}
-
-// Writes bytes from the offset at, which moves past each byte written; false at the first failure.
-bool writeAt(int fd, std::string_view bytes, off_t& at)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(put));
-        at += put;
-    }
-    return true;
-}
-
 // Copies size bytes from one file to another, both from their start, in blocks.
 bool copyBytes(int from, int to, off_t size)
 {
     std::vector<char> block(std::size_t(1) << 20);
     for (off_t at = 0; at < size;) {
         const auto piece = std::size_t(std::min<off_t>(size - at, off_t(block.size())));
-        if (!readAt(from, block.data(), piece, at) || !writeAt(to, {block.data(), piece}, at))
+        if (!ReadAt(from, block.data(), piece, at) || !WriteAt(to, {block.data(), piece}, at))
             return false;
     }
     return true;
@@ -541,12 +462,13 @@ public:
         const std::size_t slash = target.rfind('/');
         for (const std::string& near : {target, "/var/tmp/" + target.substr(slash + 1)}) {
             m_name = near + ".old-XXXXXX";
-            m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-            if (m_fd < 0)
+            m_fd = Descriptor(::mkostemp(m_name.data(), O_CLOEXEC));
+            if (m_fd.get() < 0)
                 continue;
             // A folder's default access list would let others in.
-            const bool ok = (::fremovexattr(m_fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP)
-                            && ::fchmod(m_fd, 0600) == 0 && copyBytes(file, m_fd, size) && ::fsync(m_fd) == 0
+            const int fd = m_fd.get();
+            const bool ok = (::fremovexattr(fd, accessList) == 0 || errno == ENODATA || errno == ENOTSUP)
+                            && ::fchmod(fd, 0600) == 0 && copyBytes(file, fd, size) && ::fsync(fd) == 0
                             && syncFolderOf(m_name);
             if (ok)
                 return;
@@ -554,32 +476,23 @@ public:
         }
         m_name.clear();
     }
-    ~OldBytes()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OldBytes(const OldBytes&) = delete;
-    OldBytes& operator=(const OldBytes&) = delete;
-
-    bool made() const { return m_fd >= 0; }
+    bool made() const { return m_fd.get() >= 0; }
     const std::string& name() const { return m_name; }
     // The old bytes back in file, up to upTo and from there to their end; false when they cannot be.
     bool putBack(int file, off_t upTo) const
     {
-        return copyBytes(m_fd, file, std::min(upTo, m_size)) && cutTo(file, m_size) && ::fsync(file) == 0;
+        return copyBytes(m_fd.get(), file, std::min(upTo, m_size)) && cutTo(file, m_size) && ::fsync(file) == 0;
     }
     void drop()
     {
-        ::close(m_fd);
-        m_fd = -1;
+        m_fd.close();
         ::unlink(m_name.c_str());
     }
 
 private:
     off_t m_size;
     std::string m_name;
-    int m_fd = -1;
+    Descriptor m_fd;
 };
 
 // Whether the disk has room for grow more bytes, where it cannot reserve them. A filesystem
@@ -636,7 +549,7 @@ void writeInPlace(const std::string& target, int file, const struct stat& old,
     // A failure puts back only what was written (on a copy-on-write disk each byte put back takes
     // room again), and all of it once the cut was tried.
     off_t written = 0;
-    bool ok = writeAt(fd.get(), all, written) && ::fsync(fd.get()) == 0;
+    bool ok = WriteAt(fd.get(), all, written) && ::fsync(fd.get()) == 0;
     const bool cutTried = ok;
     ok = ok && cutTo(fd.get(), size) && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &now) == 0;
     if (!ok) {
@@ -742,24 +655,13 @@ FileSource::FileSource(const std::string& fileName, FileKinds kinds) : m_fd(Open
 {
 }
 
-FileSource::~FileSource()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 bool FileSource::seek(std::uint64_t offset)
 {
-    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    return ::lseek(m_fd.get(), static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
 std::size_t FileSource::read(char* buffer, std::size_t size)
 {
-    for (;;) {
-        const ssize_t count = ::read(m_fd, buffer, size);
-        if (count >= 0)
-            return static_cast<std::size_t>(count);
-        if (errno != EINTR)
-            return 0;
-    }
+    const ssize_t count = RetriedOnSignal([&] { return ::read(m_fd.get(), buffer, size); });
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
 }

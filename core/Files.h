@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Posix.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,10 +14,10 @@
 // user can interrupt a wait, so the terminal tool also takes pipes (`<(zcat verses.gz)`).
 enum class FileKinds { Regular, RegularOrPipe };
 
-// Opens name for reading, or -1 when it cannot be opened or is not of the kinds taken (a folder,
+// Opens name for reading, or holds -1 when it cannot be opened or is not of the kinds taken (a folder,
 // a device, a socket). A file of another kind is never opened at all, and nothing here waits,
 // but for a pipe that the caller takes: that open waits for a writer, as `cat` does.
-int OpenForReading(const std::string& name, FileKinds kinds);
+Descriptor OpenForReading(const std::string& name, FileKinds kinds);
 
 // What tells one state of a file from another: the file (device and inode), its size, the time of its
 // last write and the time of its last change of any kind, both to the nanosecond. Any write by another
@@ -67,19 +69,16 @@ public:
 // file that cannot be opened.
 class FileSource final : public ByteSource {
 public:
-    FileSource(const std::string& fileName, FileKinds kinds);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    explicit FileSource(const std::string& fileName, FileKinds kinds);
 
-    bool isOpen() const { return m_fd >= 0; }
-    std::optional<FileStamp> stamp() const { return StampOf(m_fd); }
+    bool isOpen() const { return m_fd.get() >= 0; }
+    std::optional<FileStamp> stamp() const { return StampOf(m_fd.get()); }
     // Reading goes on from offset bytes after the file's start; false when it cannot.
     bool seek(std::uint64_t offset);
     std::size_t read(char* buffer, std::size_t size) override;
 
 private:
-    int m_fd = -1;
+    Descriptor m_fd;
 };
 
 // Takes bytes piece by piece; false when a piece could not be taken whole.

@@ -167,10 +167,8 @@ TEST(OpenForReading, TakesOnlyTheKindsAskedForAndNeverWaits)
     };
     const StuckGuard guard(10, "OpenForReading of a FIFO with no writer");
     for (const Case& c : cases) {
-        const int fd = OpenForReading(c.name, FileKinds::Regular);
-        EXPECT_EQ(fd >= 0, c.regular) << c.name;
-        if (fd >= 0)
-            ::close(fd);
+        const Descriptor fd = OpenForReading(c.name, FileKinds::Regular);
+        EXPECT_EQ(fd.get() >= 0, c.regular) << c.name;
     }
 }
 
@@ -184,16 +182,15 @@ TEST(OpenForReading, ThePipeKindReadsAFifoFromItsWriter)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::ofstream(fifo, std::ios::binary) << "from the writer";
     });
-    const int fd = OpenForReading(fifo, FileKinds::RegularOrPipe);
+    const Descriptor fd = OpenForReading(fifo, FileKinds::RegularOrPipe);
     std::string bytes;
     char block[64];
-    for (ssize_t got; fd >= 0 && (got = ::read(fd, block, sizeof block)) > 0;)
+    for (ssize_t got; fd.get() >= 0 && (got = ::read(fd.get(), block, sizeof block)) > 0;)
         bytes.append(block, std::size_t(got));
     writer.join();
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    ASSERT_GE(fd.get(), 0);
     EXPECT_EQ(bytes, "from the writer");
-    EXPECT_LT(OpenForReading("/dev/zero", FileKinds::RegularOrPipe), 0);
+    EXPECT_LT(OpenForReading("/dev/zero", FileKinds::RegularOrPipe).get(), 0);
 }
 
 TEST(ReadWholeFile, ReadsRegularFilesAndTellsMissingFromUnreadable)
