@@ -1,7 +1,8 @@
 #include "core/Autostart.h"
 
 #include "core/Errors.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/FileReplace.h"
 
 #include <cerrno>
 #include <optional>

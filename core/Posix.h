@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <unistd.h>
@@ -44,3 +45,13 @@ auto RetriedOnSignal(Call call)
 bool ReadAt(int fd, char* into, std::size_t size, off_t at);
 // Writes bytes from the offset at, which moves past each byte written; false at the first failure.
 bool WriteAt(int fd, std::string_view bytes, off_t& at);
+
+// The name under which the kernel reopens the file fd refers to, whatever became of its own name.
+std::string ProcName(int fd);
+// The path of the file fd refers to, as the kernel found it; empty when it has none any more.
+std::string KernelPath(int fd);
+// A new file beside target, named in temp, with no one's bytes yet; holds -1 when the folder takes none.
+Descriptor NewFileBeside(const std::string& target, std::string& temp);
+// A rename is only durable once the folder that holds the name has reached the disk too: false
+// when the sync fails.
+bool SyncFolderOf(const std::string& path);

@@ -1,0 +1,97 @@
+#include "core/OwnFiles.h"
+
+#include "core/FileAttributes.h"
+#include "core/Posix.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+// A file the program made itself: regular, the user's own, and under no other name.
+bool isOwn(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+bool isOwnFile(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 && isOwn(info);
+}
+
+// Renames without replacing: the name must still be free at the rename itself.
+bool renameToFreeName(const std::string& oldName, const std::string& newName)
+{
+    if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Filesystems without the flag: a hard link refuses an existing name just the same.
+    if (::link(oldName.c_str(), newName.c_str()) != 0)
+        return false;
+    if (::unlink(oldName.c_str()) == 0)
+        return true;
+    ::unlink(newName.c_str());
+    return false;
+}
+}
+
+WholeFile ReadOwnFile(const std::string& name)
+{
+    // Looked at before the open, which acts on a device, and again after, as the name may have
+    // changed hands.
+    struct stat info {};
+    if (!isOwnFile(name))
+        return {};
+    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !isOwn(info))
+        return {};
+    return ReadOpenFile(fd);
+}
+
+bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
+                  const std::string& like, OwnFile kind)
+{
+    struct stat there {};
+    const bool taken = ::lstat(name.c_str(), &there) == 0;
+    if (taken && (kind == OwnFile::New || !isOwn(there))) {
+        errno = EEXIST;
+        return false;
+    }
+    if (!taken && errno != ENOENT)
+        return false;
+    std::string temp;
+    Descriptor fd = NewFileBeside(name, temp);
+    if (fd.get() < 0)
+        return false;
+    FileSink file(fd.get());
+    bool ok = GiveModeOf(fd.get(), like) && writeBytes(file) && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
+    // The name was looked at a moment ago: a rename replaces whatever came there since without
+    // following it, and a free name must still be free.
+    ok = ok && (taken ? ::rename(temp.c_str(), name.c_str()) == 0 : renameToFreeName(temp, name));
+    if (!ok) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    return SyncFolderOf(name);
+}
+
+bool RenameNoReplace(const std::string& oldName, const std::string& newName, const std::string& like)
+{
+    if (!isOwnFile(oldName))
+        return false;
+    const Descriptor fd(::open(oldName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    return fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && isOwn(info) && GiveModeOf(fd.get(), like)
+           && renameToFreeName(oldName, newName);
+}
+
+bool RemoveOwnFile(const std::string& name)
+{
+    return isOwnFile(name) && ::unlink(name.c_str()) == 0;
+}
