@@ -56,7 +56,8 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
 {
     struct stat there {};
     const bool taken = ::lstat(name.c_str(), &there) == 0;
-    if (taken && (kind == OwnFile::New || !isOwn(there))) {
+    const bool own = taken && isOwn(there);
+    if (taken && (kind == OwnFile::New || (kind == OwnFile::Replace && !own))) {
         errno = EEXIST;
         return false;
     }
@@ -67,7 +68,8 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
     if (fd.get() < 0)
         return false;
     FileSink file(fd.get());
-    bool ok = GiveModeOf(fd.get(), like) && writeBytes(file) && ::fsync(fd.get()) == 0;
+    const bool lendsMode = kind != OwnFile::Claim || own || !taken;
+    bool ok = GiveModeOf(fd.get(), lendsMode ? like : std::string()) && writeBytes(file) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     // The name was looked at a moment ago: a rename replaces whatever came there since without
     // following it, and a free name must still be free.

@@ -13,6 +13,10 @@
 enum class OwnFile {
     Replace,   // a regular file of the user's own under the name is replaced; the name may be free
     New,       // the name must be free
+    // Whatever file is under the name (not a folder) is replaced by a new one, never written
+    // through: a link or a file another name shares lends it no mode either. For a name in the
+    // user's own folder where a link of the user's may stand (the autostart entry).
+    Claim,
 };
 // Writes the file name, whole or not at all, with the permission bits of the file like (and its
 // group and access list where the user may give them), so that a copy is never readable by more
