@@ -21,6 +21,19 @@ bool isOwnFile(const std::string& name)
     return ::lstat(name.c_str(), &info) == 0 && isOwn(info);
 }
 
+// A file of the user's own opened for reading; holds -1 for anything else. Looked at before the
+// open, which acts on a device, and again after, as the name may have changed hands.
+Descriptor openOwn(const std::string& name)
+{
+    if (!isOwnFile(name))
+        return Descriptor();
+    Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    if (fd.get() >= 0 && (::fstat(fd.get(), &info) != 0 || !isOwn(info)))
+        return Descriptor();
+    return fd;
+}
+
 // Renames without replacing: the name must still be free at the rename itself.
 bool renameToFreeName(const std::string& oldName, const std::string& newName)
 {
@@ -40,15 +53,8 @@ bool renameToFreeName(const std::string& oldName, const std::string& newName)
 
 WholeFile ReadOwnFile(const std::string& name)
 {
-    // Looked at before the open, which acts on a device, and again after, as the name may have
-    // changed hands.
-    struct stat info {};
-    if (!isOwnFile(name))
-        return {};
-    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !isOwn(info))
-        return {};
-    return ReadOpenFile(fd);
+    const Descriptor fd = openOwn(name);
+    return fd.get() < 0 ? WholeFile() : ReadOpenFile(fd);
 }
 
 bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& file)>& writeBytes,
@@ -85,12 +91,8 @@ bool WriteOwnFile(const std::string& name, const std::function<bool(ByteSink& fi
 
 bool RenameNoReplace(const std::string& oldName, const std::string& newName, const std::string& like)
 {
-    if (!isOwnFile(oldName))
-        return false;
-    const Descriptor fd(::open(oldName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    struct stat info {};
-    return fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && isOwn(info) && GiveModeOf(fd.get(), like)
-           && renameToFreeName(oldName, newName);
+    const Descriptor fd = openOwn(oldName);
+    return fd.get() >= 0 && GiveModeOf(fd.get(), like) && renameToFreeName(oldName, newName);
 }
 
 bool RemoveOwnFile(const std::string& name)
