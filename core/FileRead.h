@@ -42,7 +42,7 @@ public:
 // file that cannot be opened.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(const std::string& fileName, FileKinds kinds);
+    FileSource(const std::string& fileName, FileKinds kinds);
 
     bool isOpen() const { return m_fd.get() >= 0; }
     std::optional<FileStamp> stamp() const { return StampOf(m_fd.get()); }
