@@ -1,7 +1,7 @@
 // In-place saves on the filesystems users have, each a loop image of its own: ext2 (no
 // reservations, indirect blocks), ext4, xfs and btrfs (copy on write, where a reservation holds
 // nothing for the bytes written over), filled to the byte, and a save killed midway.
-#include "core/Files.h"
+#include "core/FileReplace.h"
 
 #include "tests/common/FileState.h"
 #include "tests/common/Killed.h"
