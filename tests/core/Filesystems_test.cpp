@@ -85,8 +85,9 @@ TEST(InPlaceSave, AShorterTextGoesInOnAFullDiskOfEachKind)
         const std::string shorter = textOf(200000, 's');
         const Replaced saved = ReplaceFile(disk.file("Verse.txt"), shorter);
         // Copy on write needs room for every byte written over: btrfs may refuse, and then nothing changed.
-        if (std::string(kind) != "btrfs" || saved)
+        if (std::string(kind) != "btrfs" || saved) {
             EXPECT_EQ(saved.way, SaveWay::InPlace);
+        }
         if (saved)
             expected["Verse.txt"].bytes = expected["Linked.txt"].bytes = shorter;
         expected[".filler"] = fileState(disk.file(".filler"));
