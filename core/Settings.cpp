@@ -63,7 +63,7 @@ void loadWindowGeometry(const ProfileFile& profile, std::string_view section, co
 void saveWindowGeometry(ProfileFile& profile, const WindowGeometry* window, std::string_view section,
                         const TBounds& loaded, bool& maximized)
 {
-    const TWindowState state = window ? window->windowState()
+    const TWindowState state = window ? window->shownState()
                                : maximized ? TWindowState::Maximized
                                            : TWindowState::Normal;
     switch (state) {

@@ -29,8 +29,8 @@ public:
     // is restored.
     virtual TBounds bounds() const = 0;
     virtual void setBounds(const TBounds& bounds) = 0;
-    virtual TWindowState windowState() const = 0;
-    virtual void setWindowState(TWindowState state) = 0;
+    virtual TWindowState shownState() const = 0;
+    virtual void setShownState(TWindowState state) = 0;
 };
 
 inline constexpr const char* ProfileName = "Quillday97.ini";

@@ -4,9 +4,9 @@
 #include "core/Errors.h"
 #include "core/Verse.h"
 #include "ui/CalGrid.h"
-#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"
 #include "ui/VerseDisplay.h"
@@ -106,7 +106,7 @@ void TfrmCal::FormCreate()
 {
     setBounds({AppSettings.CalendarLeft, AppSettings.CalendarTop, AppSettings.CalendarWidth, AppSettings.CalendarHeight});
     if (AppSettings.CalendarMaximized)
-        setWindowState(TWindowState::Maximized);
+        setShownState(TWindowState::Maximized);
 }
 
 void TfrmCal::FormActivate()

@@ -40,8 +40,8 @@ public:
     }
     TBounds bounds() const override { return normalBounds(this); }
     void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
-    TWindowState windowState() const override { return stateOf(this); }
-    void setWindowState(TWindowState state) override { setStateOf(this, state); }
+    TWindowState shownState() const override { return stateOf(this); }
+    void setShownState(TWindowState state) override { setStateOf(this, state); }
 
 private:
     void (*m_store)(WindowGeometry*) = nullptr;

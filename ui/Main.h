@@ -6,7 +6,6 @@
 #include "ui/VerseDisplay.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -103,14 +102,3 @@ private:
 extern TfrmMain* frmMain;
 
 QString MonthName(unsigned month);
-
-// The long time format from the locale's four time settings.
-struct TimeFormat {
-    bool leadingZero = false;
-    bool twelveHour = true;
-    QString separator = QStringLiteral(":");
-    QString am = QStringLiteral("am");
-    QString pm = QStringLiteral("pm");
-};
-TimeFormat localeTimeFormat(const QLocale& locale = QLocale::system());   // with the fall-backs above
-QString formatTime(const TimeFormat& format, int hour, int minute, int second);

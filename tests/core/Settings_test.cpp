@@ -23,13 +23,13 @@ public:
     }
     TBounds bounds() const override { return m_bounds; }
     void setBounds(const TBounds& bounds) override { m_bounds = bounds; }
-    TWindowState windowState() const override
+    TWindowState shownState() const override
     {
         if (onStateAsked)
             onStateAsked();
         return m_state;
     }
-    void setWindowState(TWindowState state) override { m_state = state; }
+    void setShownState(TWindowState state) override { m_state = state; }
 
     std::function<void()> onStateAsked;
 
@@ -280,8 +280,8 @@ TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
         std::filesystem::remove(ProfilePath());
         LoadSettings();
         AppSettings.MainMaximized = AppSettings.CalendarMaximized = c.loadedMaximized;
-        main.setWindowState(c.mainState);
-        calendar.setWindowState(c.calendarState);
+        main.setShownState(c.mainState);
+        calendar.setShownState(c.calendarState);
         SaveSettings();
         EXPECT_EQ(profile(), c.expected) << c.name;
         EXPECT_EQ(AppSettings.MainMaximized, c.mainMaximized) << c.name;
@@ -326,8 +326,8 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
                  "[Plugins]\r\n"
                  "Count=0\r\n");
     LoadSettings();
-    main.setWindowState(TWindowState::Maximized);
-    calendar.setWindowState(TWindowState::Minimized);
+    main.setShownState(TWindowState::Maximized);
+    calendar.setShownState(TWindowState::Minimized);
     SetMainWindow(&main);
     SetCalendarWindow(&calendar);
     SaveSettings();
@@ -415,8 +415,8 @@ TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
         AppSettings.MainMaximized = AppSettings.CalendarMaximized = !c.expectedFlag;
         FakeWindow& breaking = c.breakInMain ? main : calendar;
         FakeWindow& other = c.breakInMain ? calendar : main;
-        breaking.setWindowState(c.state);
-        other.setWindowState(TWindowState::Minimized);
+        breaking.setShownState(c.state);
+        other.setShownState(TWindowState::Minimized);
         breaking.onStateAsked = [this] {
             std::filesystem::rename(folder.file("config"), folder.file("moved"));
             folder.write("config", "");

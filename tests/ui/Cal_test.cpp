@@ -195,11 +195,11 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
         EXPECT_EQ(b.top, 30);
         EXPECT_EQ(b.width, 500);
         EXPECT_EQ(b.height, 320);
-        EXPECT_EQ(window.windowState(), TWindowState::Normal);
+        EXPECT_EQ(window.shownState(), TWindowState::Normal);
     }
     AppSettings.CalendarMaximized = true;
     const TfrmCal window;
-    EXPECT_EQ(window.windowState(), TWindowState::Maximized);
+    EXPECT_EQ(window.shownState(), TWindowState::Maximized);
 }
 
 TEST_F(CalendarWindow, OpeningBringsTabAndYearIntoLineAndReloadsNothing)
