@@ -6,17 +6,23 @@
 
 #include <string>
 
+// Where a window stands: its bounds in the normal state, and whether it is maximized over them.
+struct WindowPlace {
+    TBounds bounds;
+    bool maximized = false;
+};
+
 struct TAppSettings {
     std::string VerseName;
     // MainColor, MainFont, MainFontSize and MainFontColor.
     TextStyle Main;
-    int MainTop = 0, MainLeft = 0, MainHeight = 0, MainWidth = 0;
-    bool MainMaximized = false;
+    // Top, Left, Height, Width and Maximized of [Properties].
+    WindowPlace MainPlace;
     bool SaveOnExit = false;
     // EditorColor, EditorFont, EditorFontSize and EditorFontColor.
     TextStyle Editor;
-    int CalendarTop = 0, CalendarLeft = 0, CalendarHeight = 0, CalendarWidth = 0;
-    bool CalendarMaximized = false;
+    // Top, Left, Height, Width and Maximized of [Calendar].
+    WindowPlace CalendarPlace;
 };
 
 extern TAppSettings AppSettings;

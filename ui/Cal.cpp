@@ -104,9 +104,7 @@ void TfrmCal::createCalendar()
 
 void TfrmCal::FormCreate()
 {
-    setBounds({AppSettings.CalendarLeft, AppSettings.CalendarTop, AppSettings.CalendarWidth, AppSettings.CalendarHeight});
-    if (AppSettings.CalendarMaximized)
-        setShownState(TWindowState::Maximized);
+    setPlace(AppSettings.CalendarPlace);
 }
 
 void TfrmCal::FormActivate()

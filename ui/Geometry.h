@@ -42,6 +42,13 @@ public:
     void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
     TWindowState shownState() const override { return stateOf(this); }
     void setShownState(TWindowState state) override { setStateOf(this, state); }
+    // Sets the bounds, then maximizes over them when the place says so.
+    void setPlace(const WindowPlace& place)
+    {
+        setBounds(place.bounds);
+        if (place.maximized)
+            setShownState(TWindowState::Maximized);
+    }
 
 private:
     void (*m_store)(WindowGeometry*) = nullptr;

@@ -182,10 +182,8 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::ApplyMainSettings()
 {
-    setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
+    setPlace(AppSettings.MainPlace);
     Memo1->apply(AppSettings.Main);
-    if (AppSettings.MainMaximized)
-        setShownState(TWindowState::Maximized);
 }
 
 void TfrmMain::FormActivate()

@@ -183,11 +183,7 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
 {
     now = date(2024, 3, 15);
     frmMain = new TfrmMain;
-    AppSettings.CalendarLeft = 40;
-    AppSettings.CalendarTop = 30;
-    AppSettings.CalendarWidth = 500;
-    AppSettings.CalendarHeight = 320;
-    AppSettings.CalendarMaximized = false;
+    AppSettings.CalendarPlace = {.bounds = {.left = 40, .top = 30, .width = 500, .height = 320}, .maximized = false};
     {
         const TfrmCal window;
         const TBounds b = window.bounds();
@@ -197,7 +193,7 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
         EXPECT_EQ(b.height, 320);
         EXPECT_EQ(window.shownState(), TWindowState::Normal);
     }
-    AppSettings.CalendarMaximized = true;
+    AppSettings.CalendarPlace.maximized = true;
     const TfrmCal window;
     EXPECT_EQ(window.shownState(), TWindowState::Maximized);
 }

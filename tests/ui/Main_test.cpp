@@ -385,8 +385,8 @@ TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsFor
     destroyWindows();
     for (const QPointer<QWidget>& window : made)
         EXPECT_TRUE(window.isNull());
-    AppSettings.CalendarLeft = 77;
-    AppSettings.MainLeft = 66;
+    AppSettings.CalendarPlace.bounds.left = 77;
+    AppSettings.MainPlace.bounds.left = 66;
     SaveSettings();
     EXPECT_TRUE(profile().contains("Left=77"));
     EXPECT_TRUE(profile().contains("Left=66"));
