@@ -23,7 +23,7 @@ namespace {
 constexpr int februaryTab = 1;
 }
 
-TfrmCal::TfrmCal()
+TfrmCal::TfrmCal(TMemo& display) : m_display(display)
 {
     setObjectName(QStringLiteral("frmCal"));
     setWindowTitle(tr("Calendar"));
@@ -88,11 +88,11 @@ void TfrmCal::createCalendar()
     Calendar1->setAccessibleName(tr("Calendar"));
     // The display behind the modal window is out of a screen reader's reach: the chosen day says
     // its verse itself, in one line.
-    Calendar1->setDayNote([](int, int month, int day) {
+    Calendar1->setDayNote([this](int, int month, int day) {
         TDateTime date;
         date.month = static_cast<unsigned short>(month);
         date.day = static_cast<unsigned short>(day);
-        return verseLinesOf(date).join(QLatin1Char(' ')).simplified();
+        return m_display.verseLinesOf(date).join(QLatin1Char(' ')).simplified();
     });
     auto* page = new QVBoxLayout(TabControl1->page());
     page->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +166,7 @@ void TfrmCal::Calendar1Change()
     TDateTime day;
     day.month = static_cast<unsigned short>(Calendar1->Month());
     day.day = static_cast<unsigned short>(Calendar1->Day());
-    ShowVerse(day);
+    m_display.ShowVerse(day);
 }
 
 bool TfrmCal::event(QEvent* event)

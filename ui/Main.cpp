@@ -23,11 +23,11 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
-template <typename Window>
-Window& madeOnFirstUse(std::unique_ptr<Window>& window)
+template <typename Window, typename... Parts>
+Window& madeOnFirstUse(std::unique_ptr<Window>& window, Parts&&... parts)
 {
     if (!window)
-        window = std::make_unique<Window>();
+        window = std::make_unique<Window>(std::forward<Parts>(parts)...);
     return *window;
 }
 
@@ -76,13 +76,14 @@ TfrmAbout& TfrmMain::aboutBox()
 TfrmCal& TfrmMain::calendarWindow()
 {
     if (!m_frmCal)
-        madeOnFirstUse(m_frmCal).registerGeometry(SetCalendarWindow);
+        madeOnFirstUse(m_frmCal, *Memo1).registerGeometry(SetCalendarWindow);
     return *m_frmCal;
 }
 
 TfrmOptions& TfrmMain::optionsDialog()
 {
-    return madeOnFirstUse(m_frmOptions);
+    // The dialog styles the editor's text once the editor is made.
+    return madeOnFirstUse(m_frmOptions, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; });
 }
 
 TfrmEdit& TfrmMain::textEditor()
@@ -93,7 +94,6 @@ TfrmEdit& TfrmMain::textEditor()
 void TfrmMain::createDisplay()
 {
     Memo1 = new TMemo(this);
-    setVerseDisplay(Memo1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(tr("Verse"));
     Memo1->setFontFace(QStringLiteral("Courier New"));
@@ -192,7 +192,7 @@ void TfrmMain::FormActivate()
         return;
     ShowDate();
     ShowTime();
-    ShowVerse(Now());
+    Memo1->ShowVerse(Now());
     StartedOnce = true;
 }
 
@@ -220,14 +220,14 @@ void TfrmMain::followDate()
         m_frmCal->followToday(was, today);
     // The display moves on with the date while it shows the day that was today; a calendar
     // that followed has shown the new day already.
-    if (IsVerseDay(was))
-        ShowVerse(today);
+    if (Memo1->showsDay(was))
+        Memo1->ShowVerse(today);
 }
 
 void TfrmMain::Today1Click()
 {
     followDate();
-    ShowVerse(Now());
+    Memo1->ShowVerse(Now());
 }
 
 void TfrmMain::Calendar1Click()

@@ -8,7 +8,6 @@
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Guards.h"
-#include "ui/Main.h"
 #include "ui/Panels.h"
 #include "ui/TextArea.h"
 #include "ui/TypingErrors.h"
@@ -153,7 +152,8 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 }
 }
 
-TfrmOptions::TfrmOptions()
+TfrmOptions::TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText)
+    : m_display(display), m_madeEditorText(std::move(madeEditorText))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Options"));
@@ -178,9 +178,9 @@ TfrmOptions::~TfrmOptions() = default;
 
 TextArea& TfrmOptions::editorText()
 {
-    if (TfrmEdit* editor = frmMain->frmEdit()) {
+    if (TextArea* made = m_madeEditorText()) {
         m_unmadeEditorText.reset();
-        return *editor->RichEdit1;
+        return *made;
     }
     if (!m_unmadeEditorText) {
         m_unmadeEditorText = std::make_unique<TextArea>();
@@ -203,7 +203,7 @@ void TfrmOptions::describeFonts()
 {
     describeSample(*Panel1, tr("Main display"));
     describeSample(*Panel2, tr("Editor"));
-    describeFontButton(*Button2, *verseDisplay());
+    describeFontButton(*Button2, m_display);
     describeFontButton(*Button4, editorText());
 }
 
@@ -341,7 +341,7 @@ void TfrmOptions::FormActivate()
     Panel1->setColor(AppSettings.Main.Color);
     Panel2->setColor(AppSettings.Editor.Color);
     copyFont(editorText(), *Panel2);
-    copyFont(*verseDisplay(), *Panel1);
+    copyFont(m_display, *Panel1);
     showColorText(ComboBox1, AppSettings.Main.Color);
     showColorText(ComboBox2, AppSettings.Editor.Color);
     describeFonts();
@@ -349,7 +349,7 @@ void TfrmOptions::FormActivate()
 
 void TfrmOptions::ComboBox1Change()
 {
-    applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.Main);
+    applyColorName(ComboBox1, m_display, *Panel1, AppSettings.Main);
     describeFonts();
 }
 
@@ -361,7 +361,7 @@ void TfrmOptions::ComboBox2Change()
 
 void TfrmOptions::Button2Click()
 {
-    chooseFont(this, *verseDisplay(), *Panel1, AppSettings.Main);
+    chooseFont(this, m_display, *Panel1, AppSettings.Main);
     describeFonts();
 }
 
@@ -392,5 +392,5 @@ void TfrmOptions::CheckBox2Click()
 void TfrmOptions::FormClose()
 {
     AppSettings.SaveOnExit = CheckBox1->isChecked();
-    ShowVerse(Now());
+    m_display.ShowVerse(Now());
 }

@@ -136,7 +136,7 @@ protected:
         frmMain->registerGeometry(SetMainWindow);
         frmMain->calendarWindow();
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
-                         [this] { lookups << QString::fromStdString(VerseKey); });
+                         [this] { lookups << QString::fromStdString(frmMain->Memo1->VerseKey()); });
     }
 
     static void show()
@@ -185,7 +185,7 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
     frmMain = new TfrmMain;
     AppSettings.CalendarPlace = {.bounds = {.left = 40, .top = 30, .width = 500, .height = 320}, .maximized = false};
     {
-        const TfrmCal window;
+        const TfrmCal window(*frmMain->Memo1);
         const TBounds b = window.bounds();
         EXPECT_EQ(b.left, 40);
         EXPECT_EQ(b.top, 30);
@@ -194,7 +194,7 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
         EXPECT_EQ(window.shownState(), TWindowState::Normal);
     }
     AppSettings.CalendarPlace.maximized = true;
-    const TfrmCal window;
+    const TfrmCal window(*frmMain->Memo1);
     EXPECT_EQ(window.shownState(), TWindowState::Maximized);
 }
 

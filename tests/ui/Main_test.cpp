@@ -191,10 +191,7 @@ TEST_F(MainWindow, TodayBringsBackTodaysVerseAndTheDate)
 {
     create();
     activate();
-    VerseMonth = "12";
-    VerseDay = "25";
-    MakeVerseKey();
-    LoadVerse();
+    frmMain->Memo1->LoadVerse("[1225]");
     ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
 
     activate();
@@ -202,7 +199,7 @@ TEST_F(MainWindow, TodayBringsBackTodaysVerseAndTheDate)
 
     now = {1998, 3, 8, 0, 0, 1};   // past midnight, before the next tick
     frmMain->Today1->trigger();
-    EXPECT_EQ(VerseKey, "[0308]");
+    EXPECT_EQ(frmMain->Memo1->VerseKey(), "[0308]");
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
     EXPECT_EQ(panel(1), QStringLiteral("8"));
 }
@@ -250,14 +247,16 @@ TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
         frmMain->calendarWindow();
         activate();
         QStringList lookups;
-        QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] { lookups << QString::fromStdString(VerseKey); });
+        QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] {
+            lookups << QString::fromStdString(frmMain->Memo1->VerseKey());
+        });
         now = c.after;
         QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
         EXPECT_EQ(panel(0), c.month);
         EXPECT_EQ(panel(1), c.day);
         EXPECT_EQ(panel(2), c.year);
         EXPECT_EQ(lookups, c.lookedUp ? QStringList{c.lookedUp} : QStringList{});
-        EXPECT_TRUE(IsVerseDay(c.after)) << VerseKey;
+        EXPECT_TRUE(frmMain->Memo1->showsDay(c.after)) << frmMain->Memo1->VerseKey();
         const auto calendarDate = [] {
             return QStringLiteral("%1-%2-%3").arg(frmMain->frmCal()->Calendar1->Year()).arg(frmMain->frmCal()->Calendar1->Month()).arg(frmMain->frmCal()->Calendar1->Day());
         };

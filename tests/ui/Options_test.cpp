@@ -518,13 +518,12 @@ TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
         {"Esc", [] { QTest::keyClick(frmMain->frmOptions(), Qt::Key_Escape); }},
     };
     for (const auto& [name, closeDialog] : closings) {
-        VerseKey = "[1225]";
-        LoadVerse();
+        frmMain->Memo1->LoadVerse("[1225]");
         ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
         open();
         closeDialog();
         EXPECT_FALSE(frmMain->frmOptions()->isVisible()) << name;
-        EXPECT_EQ(VerseKey, "[0101]") << name;
+        EXPECT_EQ(frmMain->Memo1->VerseKey(), "[0101]") << name;
         EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"A new year"}) << name;
     }
 }
