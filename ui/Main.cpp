@@ -10,7 +10,6 @@
 #include "ui/Geometry.h"
 #include "ui/Guards.h"
 #include "ui/Options.h"
-#include "ui/TimeFormat.h"
 #include "ui/Values.h"
 
 #include <QAction>
@@ -18,7 +17,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
 
 TfrmMain* frmMain = nullptr;
 
@@ -29,13 +33,6 @@ Window& madeOnFirstUse(std::unique_ptr<Window>& window, Parts&&... parts)
     if (!window)
         window = std::make_unique<Window>(std::forward<Parts>(parts)...);
     return *window;
-}
-
-// Built at start and again whenever the locale changes, so the clock follows it at its next tick.
-TimeFormat& currentTimeFormat()
-{
-    static TimeFormat format = localeTimeFormat();
-    return format;
 }
 }
 
@@ -202,6 +199,29 @@ void TfrmMain::FormClose()
         SaveSettings();
 }
 
+namespace {
+void report(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "quillday97: %s%s\n", what, qPrintable(detail));
+}
+}
+
+void TfrmMain::closeForSignal()
+{
+    if (m_frmEdit) {
+        const bool unsaved = m_frmEdit->RichEdit1->document()->isModified();
+        if (const std::optional<QString> kept = m_frmEdit->keepUnsavedText())
+            report("unsaved text kept in ", *kept);
+        else if (unsaved)
+            report("could not keep the unsaved text of ", m_frmEdit->CurFile);
+    }
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        report(error.what(), QStringLiteral("."));
+    }
+}
+
 void TfrmMain::Timer1Timer()
 {
     ShowTime();
@@ -267,7 +287,7 @@ void TfrmMain::ShowDate()
 void TfrmMain::ShowTime()
 {
     const TDateTime now = Now();
-    StatusPanels[3]->setText(formatTime(currentTimeFormat(), now.hour, now.minute, now.second));
+    StatusPanels[3]->setText(formatTime(m_timeFormat, now.hour, now.minute, now.second));
 }
 
 bool TfrmMain::event(QEvent* event)
@@ -279,7 +299,7 @@ bool TfrmMain::event(QEvent* event)
         // the window: the start-up then runs once it is on screen.
         QTimer::singleShot(0, this, guarded([this] { FormActivate(); }));
     else if (event->type() == QEvent::LocaleChange)
-        currentTimeFormat() = localeTimeFormat();
+        m_timeFormat = localeTimeFormat();
     return QMainWindow::event(event);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "ui/Geometry.h"
+#include "ui/TimeFormat.h"
 #include "ui/VerseDisplay.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,9 @@ public:
     void FormActivate();
     // Throws when the settings cannot be saved; the window then stays open.
     void FormClose();
+    // Closing as a signal that ends the program asks: without questions, the editor's unsaved text
+    // kept beside its file, what fails told on the standard error.
+    void closeForSignal();
     void Timer1Timer();
     void Today1Click();
     void Calendar1Click();
@@ -87,6 +91,8 @@ protected:
 
 private:
     TDateTime m_dateShown;   // in the date panels
+    // Built at start and again whenever the locale changes, so the clock follows it at its next tick.
+    TimeFormat m_timeFormat = localeTimeFormat();
     // Owned here rather than as Qt children, which would make them dialogs of this window and
     // change where they open. They go before this window's controls, the editor first.
     std::unique_ptr<TfrmAbout> m_frmAbout;
