@@ -7,8 +7,6 @@ TAppSettings AppSettings;
 
 namespace {
 std::string profileFolder;
-WindowGeometry* mainGeometry = nullptr;
-WindowGeometry* calendarGeometry = nullptr;
 
 // The keys of a text style, in the order the profile lists them: a number or a text each.
 struct StyleKey {
@@ -104,16 +102,6 @@ std::string ProfilePath()
     return profileFolder + "/" + ProfileName;
 }
 
-void SetMainWindow(WindowGeometry* main)
-{
-    mainGeometry = main;
-}
-
-void SetCalendarWindow(WindowGeometry* calendar)
-{
-    calendarGeometry = calendar;
-}
-
 void LoadSettings()
 {
     const ProfileFile profile(ProfilePath(), ProfileName);
@@ -126,7 +114,7 @@ void LoadSettings()
     s.CalendarPlace = loadPlace(profile, "Calendar", {1, 1, 445, 275});
 }
 
-void SaveSettings()
+void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar)
 {
     ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
@@ -135,8 +123,8 @@ void SaveSettings()
     profile.WriteString("Application", "ReleaseDate", ProgramReleaseDate);
     profile.WriteString("Properties", "VerseName", s.VerseName);
     saveStyle(profile, "Properties", "Main", s.Main);
-    savePlace(profile, mainGeometry, "Properties", s.MainPlace);
+    savePlace(profile, main, "Properties", s.MainPlace);
     profile.WriteBool("Properties", "SaveOnExit", s.SaveOnExit);
     saveStyle(profile, "Editor", "Editor", s.Editor);
-    savePlace(profile, calendarGeometry, "Calendar", s.CalendarPlace);
+    savePlace(profile, calendar, "Calendar", s.CalendarPlace);
 }

@@ -47,10 +47,7 @@ inline constexpr const char* DefaultVerseName = "Verse.txt";
 void SetProfileFolder(std::string folder);
 std::string ProfilePath();
 
-// The windows whose geometry SaveSettings writes. A window not made (null) writes what it would
-// have been made with: the bounds and state the settings hold.
-void SetMainWindow(WindowGeometry* main);
-void SetCalendarWindow(WindowGeometry* calendar);
-
 void LoadSettings();
-void SaveSettings();
+// Writes the settings with the geometry of the main and calendar windows. A window not made (null)
+// writes what it would have been made with: the bounds and state the settings hold.
+void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar);

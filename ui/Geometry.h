@@ -21,23 +21,11 @@ void setStateOf(QWidget* window, TWindowState state);
 // Puts a window's frame in the middle of its screen.
 void centreOnScreen(QWidget* window);
 
-// A top-level window whose geometry the settings store reads and sets.
+// A top-level window whose geometry the settings store reads and sets (SaveSettings).
 template <typename Base>
 class GeometryWindow : public Base, public WindowGeometry {
 public:
     using Base::Base;
-    ~GeometryWindow() override
-    {
-        if (m_store)
-            m_store(nullptr);
-    }
-    // Hands the window to the settings store (SetMainWindow, SetCalendarWindow), which reads it
-    // from here until the window goes.
-    void registerGeometry(void (*store)(WindowGeometry*))
-    {
-        m_store = store;
-        store(this);
-    }
     TBounds bounds() const override { return normalBounds(this); }
     void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
     TWindowState shownState() const override { return stateOf(this); }
@@ -49,7 +37,4 @@ public:
         if (place.maximized)
             setShownState(TWindowState::Maximized);
     }
-
-private:
-    void (*m_store)(WindowGeometry*) = nullptr;
 };

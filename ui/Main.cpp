@@ -73,14 +73,16 @@ TfrmAbout& TfrmMain::aboutBox()
 TfrmCal& TfrmMain::calendarWindow()
 {
     if (!m_frmCal)
-        madeOnFirstUse(m_frmCal, *Memo1).registerGeometry(SetCalendarWindow);
+        madeOnFirstUse(m_frmCal, *Memo1);
     return *m_frmCal;
 }
 
 TfrmOptions& TfrmMain::optionsDialog()
 {
     // The dialog styles the editor's text once the editor is made.
-    return madeOnFirstUse(m_frmOptions, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; });
+    return madeOnFirstUse(
+        m_frmOptions, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; },
+        [this] { saveSettings(); });
 }
 
 TfrmEdit& TfrmMain::textEditor()
@@ -196,7 +198,12 @@ void TfrmMain::FormActivate()
 void TfrmMain::FormClose()
 {
     if (AppSettings.SaveOnExit)
-        SaveSettings();
+        saveSettings();
+}
+
+void TfrmMain::saveSettings() const
+{
+    SaveSettings(this, m_frmCal.get());
 }
 
 namespace {

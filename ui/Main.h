@@ -68,6 +68,8 @@ public:
     void FormActivate();
     // Throws when the settings cannot be saved; the window then stays open.
     void FormClose();
+    // The settings with the geometry of this window and of the calendar, made or not.
+    void saveSettings() const;
     // Closing as a signal that ends the program asks: without questions, the editor's unsaved text
     // kept beside its file, what fails told on the standard error.
     void closeForSignal();

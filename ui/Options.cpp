@@ -152,8 +152,9 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 }
 }
 
-TfrmOptions::TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText)
-    : m_display(display), m_madeEditorText(std::move(madeEditorText))
+TfrmOptions::TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText,
+                         std::function<void()> saveSettings)
+    : m_display(display), m_madeEditorText(std::move(madeEditorText)), m_saveSettings(std::move(saveSettings))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Options"));
@@ -374,7 +375,7 @@ void TfrmOptions::Button4Click()
 // CheckBox1 is applied only on closing, so the file receives SaveOnExit as it stood at opening.
 void TfrmOptions::Button3Click()
 {
-    SaveSettings();
+    m_saveSettings();
 }
 
 void TfrmOptions::Button1Click()

@@ -18,12 +18,12 @@ class TextArea;
 class TypingErrors;
 
 // The options dialog styles display, the main display, and the editor's text, which madeEditorText
-// gives while the editor is made (null before).
+// gives while the editor is made (null before); saveSettings saves the settings as they stand.
 class TfrmOptions : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(TfrmOptions)
 
 public:
-    TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText);
+    TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText, std::function<void()> saveSettings);
     ~TfrmOptions() override;
 
     TPanel* Panel1 = nullptr;
@@ -75,6 +75,7 @@ private:
 
     TMemo& m_display;
     std::function<TextArea*()> m_madeEditorText;
+    std::function<void()> m_saveSettings;
     TypingErrors* m_typingErrors = nullptr;
     std::unique_ptr<TextArea> m_unmadeEditorText;
 };

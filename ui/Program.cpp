@@ -126,7 +126,6 @@ void leaveStartsToAutostart()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    frmMain->registerGeometry(SetMainWindow);
 }
 
 QString fatalErrorText(const std::exception& error)

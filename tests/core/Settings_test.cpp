@@ -83,11 +83,6 @@ protected:
         SetProfileFolder(folder.file("config"));
         AppSettings = {};
     }
-    ~SettingsTest() override
-    {
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-    }
 
     void writeProfile(const std::string& bytes) const { folder.write("config/Quillday97.ini", bytes); }
     std::string profile() const { return folder.read("config/Quillday97.ini"); }
@@ -270,15 +265,13 @@ TEST_F(SettingsTest, TextValues)
 
 TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
 {
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
     for (const auto& c : saveCases) {
         std::filesystem::remove(ProfilePath());
         LoadSettings();
         AppSettings.MainPlace.maximized = AppSettings.CalendarPlace.maximized = c.loadedMaximized;
         main.setShownState(c.mainState);
         calendar.setShownState(c.calendarState);
-        SaveSettings();
+        SaveSettings(&main, &calendar);
         EXPECT_EQ(profile(), c.expected) << c.name;
         EXPECT_EQ(AppSettings.MainPlace.maximized, c.mainMaximized) << c.name;
         EXPECT_EQ(AppSettings.CalendarPlace.maximized, c.calendarMaximized) << c.name;
@@ -300,7 +293,7 @@ TEST_F(SettingsTest, WindowsNotMadeWriteTheBoundsAndStateTheSettingsHold)
         SCOPED_TRACE(c.profile);
         writeProfile(c.profile);
         LoadSettings();
-        SaveSettings();
+        SaveSettings(nullptr, nullptr);
         const std::string saved = profile();
         EXPECT_NE(saved.find(c.calendarSaved), std::string::npos) << saved;
         EXPECT_NE(saved.find("MainFontColor=0\nTop=1\nLeft=1\nHeight=200\nWidth=600\nMaximized=0\n"), std::string::npos)
@@ -324,9 +317,7 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
     LoadSettings();
     main.setShownState(TWindowState::Maximized);
     calendar.setShownState(TWindowState::Minimized);
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
-    SaveSettings();
+    SaveSettings(&main, &calendar);
     EXPECT_EQ(profile(),
               "; my settings\r\n"
               "[properties]\r\n"
@@ -368,12 +359,12 @@ TEST_F(SettingsTest, UnwritableProfileRaisesTheWriteError)
 {
     LoadSettings();
     std::filesystem::create_directory(ProfilePath());
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     folder.write("plain", "");
     SetProfileFolder(folder.file("plain"));
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     SetProfileFolder(folder.file("missing"));
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     EXPECT_EQ(folder.listing(), "config\nplain\n");
     const auto inConfig = std::filesystem::directory_iterator(folder.file("config"));
     EXPECT_EQ(std::distance(begin(inConfig), end(inConfig)), 1) << "a temporary file was left behind";
@@ -400,8 +391,6 @@ const std::array stopCases = {
 // keys already written are in the moved folder.
 TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
 {
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
     for (const auto& c : stopCases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder.file("moved"));
@@ -417,7 +406,7 @@ TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
             std::filesystem::rename(folder.file("config"), folder.file("moved"));
             folder.write("config", "");
         };
-        expectWriteError(SaveSettings);
+        expectWriteError([this] { SaveSettings(&main, &calendar); });
         breaking.onStateAsked = nullptr;
         const bool& flag = c.breakInMain ? AppSettings.MainPlace.maximized : AppSettings.CalendarPlace.maximized;
         EXPECT_EQ(flag, c.expectedFlag);

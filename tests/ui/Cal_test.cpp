@@ -133,7 +133,6 @@ protected:
         now = start;
         frmMain = new TfrmMain;
         AppSettings.VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
-        frmMain->registerGeometry(SetMainWindow);
         frmMain->calendarWindow();
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
                          [this] { lookups << QString::fromStdString(frmMain->Memo1->VerseKey()); });

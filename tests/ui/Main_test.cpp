@@ -58,7 +58,6 @@ protected:
     TfrmMain* create()
     {
         frmMain = new TfrmMain;
-        frmMain->registerGeometry(SetMainWindow);
         return frmMain;
     }
 
@@ -379,14 +378,14 @@ TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsFor
     const QPointer<QWidget> made[] = {frmMain, &frmMain->aboutBox(), &frmMain->calendarWindow(),
                                       &frmMain->optionsDialog(), &frmMain->textEditor()};
     frmMain->calendarWindow().setBounds({41, 31, 500, 320});
-    SaveSettings();
+    frmMain->saveSettings();
     EXPECT_TRUE(profile().contains("Left=41")) << "the calendar's own bounds are saved while it lives";
     destroyWindows();
     for (const QPointer<QWidget>& window : made)
         EXPECT_TRUE(window.isNull());
     AppSettings.CalendarPlace.bounds.left = 77;
     AppSettings.MainPlace.bounds.left = 66;
-    SaveSettings();
+    SaveSettings(nullptr, nullptr);
     EXPECT_TRUE(profile().contains("Left=77"));
     EXPECT_TRUE(profile().contains("Left=66"));
 }

@@ -54,7 +54,6 @@ protected:
         frmMain = new TfrmMain;
         frmMain->textEditor();
         frmMain->optionsDialog();
-        frmMain->registerGeometry(SetMainWindow);
     }
 
     void TearDown() override
@@ -225,7 +224,6 @@ TEST_F(OptionsDialog, OpensAndSetsTheEditorsStyleWithoutMakingTheEditor)
     destroyWindows();
     frmMain = new TfrmMain;
     frmMain->optionsDialog();
-    frmMain->registerGeometry(SetMainWindow);
     AppSettings.Editor.Font = "Nimbus Sans";
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
