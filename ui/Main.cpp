@@ -34,6 +34,11 @@ Window& madeOnFirstUse(std::unique_ptr<Window>& window, Parts&&... parts)
         window = std::make_unique<Window>(std::forward<Parts>(parts)...);
     return *window;
 }
+
+void report(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "quillday97: %s%s\n", what, qPrintable(detail));
+}
 }
 
 // A label asks for a new layout at each new text, and QStatusBar answers every such request by
@@ -72,9 +77,7 @@ TfrmAbout& TfrmMain::aboutBox()
 
 TfrmCal& TfrmMain::calendarWindow()
 {
-    if (!m_frmCal)
-        madeOnFirstUse(m_frmCal, *Memo1);
-    return *m_frmCal;
+    return madeOnFirstUse(m_frmCal, *Memo1);
 }
 
 TfrmOptions& TfrmMain::optionsDialog()
@@ -204,13 +207,6 @@ void TfrmMain::FormClose()
 void TfrmMain::saveSettings() const
 {
     SaveSettings(this, m_frmCal.get());
-}
-
-namespace {
-void report(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "quillday97: %s%s\n", what, qPrintable(detail));
-}
 }
 
 void TfrmMain::closeForSignal()
