@@ -7,8 +7,6 @@ TAppSettings AppSettings;
 
 namespace {
 std::string profileFolder;
-WindowGeometry* mainGeometry = nullptr;
-WindowGeometry* calendarGeometry = nullptr;
 
 // The keys of a text style, in the order the profile lists them: a number or a text each.
 struct StyleKey {
@@ -46,42 +44,51 @@ void saveStyle(ProfileFile& profile, std::string_view section, const std::string
     }
 }
 
+// The keys of a window's bounds, in the order the profile lists them; "Maximized" follows them.
+struct BoundsKey {
+    const char* name;
+    int TBounds::*field;
+};
+constexpr BoundsKey boundsKeys[] = {
+    {"Top", &TBounds::top},
+    {"Left", &TBounds::left},
+    {"Height", &TBounds::height},
+    {"Width", &TBounds::width},
+};
+
 // The defaults are for the keys the profile lacks; the window is not maximized unless it says so.
-void loadWindowGeometry(const ProfileFile& profile, std::string_view section, const TBounds& defaults, int& top,
-                        int& left, int& height, int& width, bool& maximized)
+WindowPlace loadPlace(const ProfileFile& profile, std::string_view section, const TBounds& defaults)
 {
-    top = profile.ReadInteger(section, "Top", defaults.top);
-    left = profile.ReadInteger(section, "Left", defaults.left);
-    height = profile.ReadInteger(section, "Height", defaults.height);
-    width = profile.ReadInteger(section, "Width", defaults.width);
-    maximized = profile.ReadBool(section, "Maximized", false);
+    WindowPlace place;
+    for (const BoundsKey& key : boundsKeys)
+        place.bounds.*key.field = profile.ReadInteger(section, key.name, defaults.*key.field);
+    place.maximized = profile.ReadBool(section, "Maximized", false);
+    return place;
 }
 
 // A normal window writes its bounds and clears the flag, a maximized one only sets the flag, and a
-// minimized one leaves both as they are. A window not made is as it would have been made: at the
-// loaded bounds, maximized when the flag says so.
-void saveWindowGeometry(ProfileFile& profile, const WindowGeometry* window, std::string_view section,
-                        const TBounds& loaded, bool& maximized)
+// minimized one leaves both as they are; the flag is written in every case. A window not made is
+// as it would have been made: at the loaded bounds, maximized when the flag says so.
+void savePlace(ProfileFile& profile, const WindowGeometry* window, std::string_view section, WindowPlace& loaded)
 {
-    const TWindowState state = window ? window->windowState()
-                               : maximized ? TWindowState::Maximized
-                                           : TWindowState::Normal;
+    const TWindowState state = window ? window->shownState()
+                               : loaded.maximized ? TWindowState::Maximized
+                                                  : TWindowState::Normal;
     switch (state) {
     case TWindowState::Normal: {
-        maximized = false;
-        const TBounds bounds = window ? window->bounds() : loaded;
-        profile.WriteInteger(section, "Top", bounds.top);
-        profile.WriteInteger(section, "Left", bounds.left);
-        profile.WriteInteger(section, "Height", bounds.height);
-        profile.WriteInteger(section, "Width", bounds.width);
+        loaded.maximized = false;
+        const TBounds bounds = window ? window->bounds() : loaded.bounds;
+        for (const BoundsKey& key : boundsKeys)
+            profile.WriteInteger(section, key.name, bounds.*key.field);
         break;
     }
     case TWindowState::Maximized:
-        maximized = true;
+        loaded.maximized = true;
         break;
     case TWindowState::Minimized:
         break;
     }
+    profile.WriteBool(section, "Maximized", loaded.maximized);
 }
 }
 
@@ -95,31 +102,19 @@ std::string ProfilePath()
     return profileFolder + "/" + ProfileName;
 }
 
-void SetMainWindow(WindowGeometry* main)
-{
-    mainGeometry = main;
-}
-
-void SetCalendarWindow(WindowGeometry* calendar)
-{
-    calendarGeometry = calendar;
-}
-
 void LoadSettings()
 {
     const ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
     s.VerseName = profile.ReadString("Properties", "VerseName", DefaultVerseName);
     loadStyle(profile, "Properties", "Main", s.Main);
-    loadWindowGeometry(profile, "Properties", {1, 1, 600, 200}, s.MainTop, s.MainLeft, s.MainHeight, s.MainWidth,
-                       s.MainMaximized);
+    s.MainPlace = loadPlace(profile, "Properties", {1, 1, 600, 200});
     s.SaveOnExit = profile.ReadBool("Properties", "SaveOnExit", false);
     loadStyle(profile, "Editor", "Editor", s.Editor);
-    loadWindowGeometry(profile, "Calendar", {1, 1, 445, 275}, s.CalendarTop, s.CalendarLeft, s.CalendarHeight,
-                       s.CalendarWidth, s.CalendarMaximized);
+    s.CalendarPlace = loadPlace(profile, "Calendar", {1, 1, 445, 275});
 }
 
-void SaveSettings()
+void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar)
 {
     ProfileFile profile(ProfilePath(), ProfileName);
     TAppSettings& s = AppSettings;
@@ -128,12 +123,8 @@ void SaveSettings()
     profile.WriteString("Application", "ReleaseDate", ProgramReleaseDate);
     profile.WriteString("Properties", "VerseName", s.VerseName);
     saveStyle(profile, "Properties", "Main", s.Main);
-    saveWindowGeometry(profile, mainGeometry, "Properties", {s.MainLeft, s.MainTop, s.MainWidth, s.MainHeight},
-                       s.MainMaximized);
-    profile.WriteBool("Properties", "Maximized", s.MainMaximized);
+    savePlace(profile, main, "Properties", s.MainPlace);
     profile.WriteBool("Properties", "SaveOnExit", s.SaveOnExit);
     saveStyle(profile, "Editor", "Editor", s.Editor);
-    saveWindowGeometry(profile, calendarGeometry, "Calendar",
-                       {s.CalendarLeft, s.CalendarTop, s.CalendarWidth, s.CalendarHeight}, s.CalendarMaximized);
-    profile.WriteBool("Calendar", "Maximized", s.CalendarMaximized);
+    savePlace(profile, calendar, "Calendar", s.CalendarPlace);
 }

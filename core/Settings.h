@@ -6,17 +6,23 @@
 
 #include <string>
 
+// Where a window stands: its bounds in the normal state, and whether it is maximized over them.
+struct WindowPlace {
+    TBounds bounds;
+    bool maximized = false;
+};
+
 struct TAppSettings {
     std::string VerseName;
     // MainColor, MainFont, MainFontSize and MainFontColor.
     TextStyle Main;
-    int MainTop = 0, MainLeft = 0, MainHeight = 0, MainWidth = 0;
-    bool MainMaximized = false;
+    // Top, Left, Height, Width and Maximized of [Properties].
+    WindowPlace MainPlace;
     bool SaveOnExit = false;
     // EditorColor, EditorFont, EditorFontSize and EditorFontColor.
     TextStyle Editor;
-    int CalendarTop = 0, CalendarLeft = 0, CalendarHeight = 0, CalendarWidth = 0;
-    bool CalendarMaximized = false;
+    // Top, Left, Height, Width and Maximized of [Calendar].
+    WindowPlace CalendarPlace;
 };
 
 extern TAppSettings AppSettings;
@@ -29,8 +35,8 @@ public:
     // is restored.
     virtual TBounds bounds() const = 0;
     virtual void setBounds(const TBounds& bounds) = 0;
-    virtual TWindowState windowState() const = 0;
-    virtual void setWindowState(TWindowState state) = 0;
+    virtual TWindowState shownState() const = 0;
+    virtual void setShownState(TWindowState state) = 0;
 };
 
 inline constexpr const char* ProfileName = "Quillday97.ini";
@@ -41,10 +47,7 @@ inline constexpr const char* DefaultVerseName = "Verse.txt";
 void SetProfileFolder(std::string folder);
 std::string ProfilePath();
 
-// The windows whose geometry SaveSettings writes. A window not made (null) writes what it would
-// have been made with: the bounds and state the settings hold.
-void SetMainWindow(WindowGeometry* main);
-void SetCalendarWindow(WindowGeometry* calendar);
-
 void LoadSettings();
-void SaveSettings();
+// Writes the settings with the geometry of the main and calendar windows. A window not made (null)
+// writes what it would have been made with: the bounds and state the settings hold.
+void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar);

@@ -2,13 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/DayKey.h"
-#include "core/Settings.h"
 #include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
-
-std::string VerseMonth;
-std::string VerseDay;
-std::string VerseKey;
 
 VerseLookup FindVerse(VerseScanner& scanner, std::string_view key)
 {
@@ -51,48 +46,15 @@ VerseLines ReadVerseLines(const std::string& fileName, FileKinds kinds, std::str
     return TryReadVerseLines(fileName, kinds, key).value_or(VerseLines{});
 }
 
-void MakeVerseKey()
+std::string KeyLineOf(const TDateTime& day)
 {
-    VerseMonth = TwoDigits(std::move(VerseMonth));
-    VerseDay = TwoDigits(std::move(VerseDay));
-    VerseKey = KeyLine(VerseMonth + VerseDay);
+    return KeyLine(MonthDay{day.month, day.day});
 }
 
-void SetVerseDay(const TDateTime& day)
-{
-    VerseMonth = std::to_string(day.month);
-    VerseDay = std::to_string(day.day);
-    MakeVerseKey();
-}
-
-void SetTodayKey()
-{
-    SetVerseDay(Now());
-}
-
-bool IsVerseDay(const TDateTime& date)
-{
-    return VerseMonth == TwoDigits(std::to_string(date.month)) && VerseDay == TwoDigits(std::to_string(date.day));
-}
-
-namespace {
-VerseLines readSettingsVerse(std::string_view key)
+VerseLines ReadVerse(VerseIndex& index, const std::string& verseName, std::string_view key)
 {
     // An empty name would mean standard input; a desktop program must never wait on it.
-    if (AppSettings.VerseName.empty())
+    if (verseName.empty())
         return {};
-    // The calendar looks up day after day in the same file: its key offsets serve them all.
-    static VerseIndex index;
-    return index.lookUp(AppSettings.VerseName, key).value_or(VerseLines{});
-}
-}
-
-VerseLines ReadCurrentVerse()
-{
-    return readSettingsVerse(VerseKey);
-}
-
-VerseLines ReadDayVerse(const TDateTime& day)
-{
-    return readSettingsVerse(KeyLine(MonthDay{day.month, day.day}));
+    return index.lookUp(verseName, key).value_or(VerseLines{});
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class VerseIndex;
 class VerseScanner;
 
 using VerseLines = std::vector<std::string>;
@@ -34,21 +35,9 @@ void CopyVerse(VerseScanner& scanner, VerseLookup& result);
 
 inline constexpr std::string_view EndLine = "[end]";
 
-// The day whose verse is shown.
-extern std::string VerseMonth;
-extern std::string VerseDay;
-extern std::string VerseKey;
+// The key line of day's month and day, such as "[0229]".
+std::string KeyLineOf(const TDateTime& day);
 
-// VerseMonth and VerseDay two digits each at the least, and VerseKey the key line they make.
-void MakeVerseKey();
-// The day whose verse to show: VerseMonth and VerseDay from its month and day, then MakeVerseKey.
-void SetVerseDay(const TDateTime& day);
-void SetTodayKey();
-// Whether the key made last is that of the month and day of date.
-bool IsVerseDay(const TDateTime& date);
-
-// The lookup behind LoadVerse: AppSettings.VerseName and VerseKey, regular files only. An empty
-// name reads nothing.
-VerseLines ReadCurrentVerse();
-// The same lookup for the month and day of another date, leaving VerseKey as it is.
-VerseLines ReadDayVerse(const TDateTime& day);
+// The verse of key in the verse file verseName, regular files only, through index, which keeps the
+// key offsets of the file for the next lookup. An empty name reads nothing.
+VerseLines ReadVerse(VerseIndex& index, const std::string& verseName, std::string_view key);

@@ -95,8 +95,7 @@ std::string keyLineOf(std::string_view argument)
 
 std::string todayKey()
 {
-    SetTodayKey();
-    return VerseKey;
+    return KeyLineOf(Now());
 }
 
 std::string programFolder()

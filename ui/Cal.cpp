@@ -4,9 +4,9 @@
 #include "core/Errors.h"
 #include "core/Verse.h"
 #include "ui/CalGrid.h"
-#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"
 #include "ui/VerseDisplay.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int februaryTab = 1;
 }
 
-TfrmCal::TfrmCal()
+TfrmCal::TfrmCal(TMemo& display) : m_display(display)
 {
     setObjectName(QStringLiteral("frmCal"));
     setWindowTitle(tr("Calendar"));
@@ -88,11 +88,11 @@ void TfrmCal::createCalendar()
     Calendar1->setAccessibleName(tr("Calendar"));
     // The display behind the modal window is out of a screen reader's reach: the chosen day says
     // its verse itself, in one line.
-    Calendar1->setDayNote([](int, int month, int day) {
+    Calendar1->setDayNote([this](int, int month, int day) {
         TDateTime date;
         date.month = static_cast<unsigned short>(month);
         date.day = static_cast<unsigned short>(day);
-        return verseLinesOf(date).join(QLatin1Char(' ')).simplified();
+        return m_display.verseLinesOf(date).join(QLatin1Char(' ')).simplified();
     });
     auto* page = new QVBoxLayout(TabControl1->page());
     page->setContentsMargins(0, 0, 0, 0);
@@ -104,9 +104,7 @@ void TfrmCal::createCalendar()
 
 void TfrmCal::FormCreate()
 {
-    setBounds({AppSettings.CalendarLeft, AppSettings.CalendarTop, AppSettings.CalendarWidth, AppSettings.CalendarHeight});
-    if (AppSettings.CalendarMaximized)
-        setWindowState(TWindowState::Maximized);
+    setPlace(AppSettings.CalendarPlace);
 }
 
 void TfrmCal::FormActivate()
@@ -168,7 +166,7 @@ void TfrmCal::Calendar1Change()
     TDateTime day;
     day.month = static_cast<unsigned short>(Calendar1->Month());
     day.day = static_cast<unsigned short>(Calendar1->Day());
-    ShowVerse(day);
+    m_display.ShowVerse(day);
 }
 
 bool TfrmCal::event(QEvent* event)

@@ -9,16 +9,17 @@
 class QPushButton;
 class QWidget;
 class TCalendar;
+class TMemo;
 class TSpinEdit;
 class TTabControl;
 
-// The calendar window: any date's verse in the main display. Created once, hidden when closed, so
-// it keeps its date between showings.
+// The calendar window: any date's verse in display, the main display. Created once, hidden when
+// closed, so it keeps its date between showings.
 class TfrmCal : public GeometryWindow<QDialog> {
     Q_DECLARE_TR_FUNCTIONS(TfrmCal)
 
 public:
-    TfrmCal();
+    explicit TfrmCal(TMemo& display);
 
     TTabControl* TabControl1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -41,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TMemo& m_display;
     void createTabs();
     void createPanel();
     void createCalendar();

@@ -4,8 +4,8 @@
 #include "core/Errors.h"
 #include "translations/Language.h"
 #include "ui/AccessibleParts.h"
-#include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

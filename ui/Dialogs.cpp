@@ -1,6 +1,5 @@
 #include "ui/Dialogs.h"
 
-#include "core/Errors.h"
 #include "ui/FontChooser.h"
 
 #include <QApplication>
@@ -95,23 +94,4 @@ Dialogs& dialogs()
 void setDialogs(Dialogs* replacement)
 {
     installedDialogs() = replacement;
-}
-
-QString errorBoxText(const QString& message)
-{
-    return message + QLatin1Char('.');
-}
-
-QString messageText(const std::exception& error)
-{
-    const auto* ours = dynamic_cast<const Exception*>(&error);
-    if (!ours || !ours->text())
-        return QString::fromUtf8(error.what());
-    const QString text = QCoreApplication::translate("Exception", ours->text());
-    return QString::fromUtf8(FillIn(text.toUtf8().toStdString(), ours->arguments()));
-}
-
-void showException(const std::exception& error)
-{
-    dialogs().showError(QStringLiteral("Quillday97"), errorBoxText(messageText(error)));
 }

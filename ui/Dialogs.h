@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 class QWidget;
@@ -44,35 +43,3 @@ void setDialogs(Dialogs* replacement);
 // The names a file dialog lists for one of its filters: the patterns in its brackets, except that
 // "*.*" means every file, names without a dot included, where Qt would read it literally.
 QStringList filterPatterns(const QString& filter);
-
-// The standard error box's text: the message and a full stop.
-QString errorBoxText(const QString& message);
-// What an exception says, in the interface's language where it is one of the program's messages.
-QString messageText(const std::exception& error);
-// Shows what an exception that reached a handler says, in the standard error box.
-void showException(const std::exception& error);
-
-// Wraps a handler so that an exception it raises ends only that handler and is shown to the user.
-template <typename Handler>
-auto guarded(Handler handler)
-{
-    return [handler](auto&&...) {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            showException(error);
-        }
-    };
-}
-
-// Runs body now with the same guard; true when it ran to its end.
-template <typename Body>
-bool runGuarded(Body body)
-{
-    bool completed = false;
-    guarded([&body, &completed] {
-        body();
-        completed = true;
-    })();
-    return completed;
-}

@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 #include "ui/Values.h"
 
 #include <QAction>

@@ -21,28 +21,20 @@ void setStateOf(QWidget* window, TWindowState state);
 // Puts a window's frame in the middle of its screen.
 void centreOnScreen(QWidget* window);
 
-// A top-level window whose geometry the settings store reads and sets.
+// A top-level window whose geometry the settings store reads and sets (SaveSettings).
 template <typename Base>
 class GeometryWindow : public Base, public WindowGeometry {
 public:
     using Base::Base;
-    ~GeometryWindow() override
-    {
-        if (m_store)
-            m_store(nullptr);
-    }
-    // Hands the window to the settings store (SetMainWindow, SetCalendarWindow), which reads it
-    // from here until the window goes.
-    void registerGeometry(void (*store)(WindowGeometry*))
-    {
-        m_store = store;
-        store(this);
-    }
     TBounds bounds() const override { return normalBounds(this); }
     void setBounds(const TBounds& bounds) override { setNormalBounds(this, bounds); }
-    TWindowState windowState() const override { return stateOf(this); }
-    void setWindowState(TWindowState state) override { setStateOf(this, state); }
-
-private:
-    void (*m_store)(WindowGeometry*) = nullptr;
+    TWindowState shownState() const override { return stateOf(this); }
+    void setShownState(TWindowState state) override { setStateOf(this, state); }
+    // Sets the bounds, then maximizes over them when the place says so.
+    void setPlace(const WindowPlace& place)
+    {
+        setBounds(place.bounds);
+        if (place.maximized)
+            setShownState(TWindowState::Maximized);
+    }
 };

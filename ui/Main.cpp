@@ -5,38 +5,39 @@
 #include "core/Verse.h"
 #include "ui/About.h"
 #include "ui/Cal.h"
-#include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 #include "ui/Options.h"
 #include "ui/Values.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
 
 TfrmMain* frmMain = nullptr;
 
 namespace {
-template <typename Window>
-Window& madeOnFirstUse(std::unique_ptr<Window>& window)
+template <typename Window, typename... Parts>
+Window& madeOnFirstUse(std::unique_ptr<Window>& window, Parts&&... parts)
 {
     if (!window)
-        window = std::make_unique<Window>();
+        window = std::make_unique<Window>(std::forward<Parts>(parts)...);
     return *window;
 }
 
-// Built at start and again whenever the locale changes, so the clock follows it at its next tick.
-TimeFormat& currentTimeFormat()
+void report(const char* what, const QString& detail)
 {
-    static TimeFormat format = localeTimeFormat();
-    return format;
+    std::fprintf(stderr, "quillday97: %s%s\n", what, qPrintable(detail));
 }
 }
 
@@ -76,14 +77,15 @@ TfrmAbout& TfrmMain::aboutBox()
 
 TfrmCal& TfrmMain::calendarWindow()
 {
-    if (!m_frmCal)
-        madeOnFirstUse(m_frmCal).registerGeometry(SetCalendarWindow);
-    return *m_frmCal;
+    return madeOnFirstUse(m_frmCal, *Memo1);
 }
 
 TfrmOptions& TfrmMain::optionsDialog()
 {
-    return madeOnFirstUse(m_frmOptions);
+    // The dialog styles the editor's text once the editor is made.
+    return madeOnFirstUse(
+        m_frmOptions, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; },
+        [this] { saveSettings(); });
 }
 
 TfrmEdit& TfrmMain::textEditor()
@@ -94,7 +96,6 @@ TfrmEdit& TfrmMain::textEditor()
 void TfrmMain::createDisplay()
 {
     Memo1 = new TMemo(this);
-    setVerseDisplay(Memo1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(tr("Verse"));
     Memo1->setFontFace(QStringLiteral("Courier New"));
@@ -183,10 +184,8 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::ApplyMainSettings()
 {
-    setBounds({AppSettings.MainLeft, AppSettings.MainTop, AppSettings.MainWidth, AppSettings.MainHeight});
+    setPlace(AppSettings.MainPlace);
     Memo1->apply(AppSettings.Main);
-    if (AppSettings.MainMaximized)
-        setWindowState(TWindowState::Maximized);
 }
 
 void TfrmMain::FormActivate()
@@ -195,14 +194,35 @@ void TfrmMain::FormActivate()
         return;
     ShowDate();
     ShowTime();
-    ShowVerse(Now());
+    Memo1->ShowVerse(Now());
     StartedOnce = true;
 }
 
 void TfrmMain::FormClose()
 {
     if (AppSettings.SaveOnExit)
-        SaveSettings();
+        saveSettings();
+}
+
+void TfrmMain::saveSettings() const
+{
+    SaveSettings(this, m_frmCal.get());
+}
+
+void TfrmMain::closeForSignal()
+{
+    if (m_frmEdit) {
+        const bool unsaved = m_frmEdit->RichEdit1->document()->isModified();
+        if (const std::optional<QString> kept = m_frmEdit->keepUnsavedText())
+            report("unsaved text kept in ", *kept);
+        else if (unsaved)
+            report("could not keep the unsaved text of ", m_frmEdit->CurFile);
+    }
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        report(error.what(), QStringLiteral("."));
+    }
 }
 
 void TfrmMain::Timer1Timer()
@@ -223,14 +243,14 @@ void TfrmMain::followDate()
         m_frmCal->followToday(was, today);
     // The display moves on with the date while it shows the day that was today; a calendar
     // that followed has shown the new day already.
-    if (IsVerseDay(was))
-        ShowVerse(today);
+    if (Memo1->showsDay(was))
+        Memo1->ShowVerse(today);
 }
 
 void TfrmMain::Today1Click()
 {
     followDate();
-    ShowVerse(Now());
+    Memo1->ShowVerse(Now());
 }
 
 void TfrmMain::Calendar1Click()
@@ -270,7 +290,7 @@ void TfrmMain::ShowDate()
 void TfrmMain::ShowTime()
 {
     const TDateTime now = Now();
-    StatusPanels[3]->setText(formatTime(currentTimeFormat(), now.hour, now.minute, now.second));
+    StatusPanels[3]->setText(formatTime(m_timeFormat, now.hour, now.minute, now.second));
 }
 
 bool TfrmMain::event(QEvent* event)
@@ -282,7 +302,7 @@ bool TfrmMain::event(QEvent* event)
         // the window: the start-up then runs once it is on screen.
         QTimer::singleShot(0, this, guarded([this] { FormActivate(); }));
     else if (event->type() == QEvent::LocaleChange)
-        currentTimeFormat() = localeTimeFormat();
+        m_timeFormat = localeTimeFormat();
     return QMainWindow::event(event);
 }
 
@@ -305,48 +325,4 @@ QString MonthName(unsigned month)
     if (month < 1 || month > 12)
         return TfrmMain::tr("Error");
     return TfrmMain::tr(names[month - 1]);
-}
-
-TimeFormat localeTimeFormat(const QLocale& locale)
-{
-    TimeFormat format;
-    // The short pattern is the locale's plain hours-and-minutes form; the long one may spell the
-    // units out ("H時mm分ss秒"), which holds no separator.
-    const QString pattern = locale.timeFormat(QLocale::ShortFormat);
-    const qsizetype hours = pattern.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    if (hours < 0)
-        return format;   // the locale gives no answer: the fall-backs stand
-    format.leadingZero = pattern.mid(hours, 2).size() == 2 && pattern.at(hours + 1) == pattern.at(hours);
-    format.twelveHour = pattern.contains(QLatin1String("AP"), Qt::CaseInsensitive)
-                        || pattern.contains(QLatin1Char('a'), Qt::CaseInsensitive);
-    qsizetype after = hours;
-    while (after < pattern.size() && (pattern.at(after) == QLatin1Char('h') || pattern.at(after) == QLatin1Char('H')))
-        ++after;
-    qsizetype end = after;
-    while (end < pattern.size() && pattern.at(end) != QLatin1Char('m'))
-        ++end;
-    if (end > after && end < pattern.size())
-        format.separator = pattern.mid(after, end - after).remove(QLatin1Char('\''));
-    if (!locale.amText().isEmpty())
-        format.am = locale.amText();
-    if (!locale.pmText().isEmpty())
-        format.pm = locale.pmText();
-    return format;
-}
-
-QString formatTime(const TimeFormat& format, int hour, int minute, int second)
-{
-    int shownHour = hour;
-    if (format.twelveHour) {
-        shownHour = hour % 12;
-        if (shownHour == 0)
-            shownHour = 12;
-    }
-    QString text = format.leadingZero ? QStringLiteral("%1").arg(shownHour, 2, 10, QLatin1Char('0'))
-                                      : QString::number(shownHour);
-    text += format.separator + QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
-    text += format.separator + QStringLiteral("%1").arg(second, 2, 10, QLatin1Char('0'));
-    if (format.twelveHour)
-        text += QLatin1Char(' ') + (hour < 12 ? format.am : format.pm);
-    return text;
 }

@@ -3,10 +3,10 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "ui/Geometry.h"
+#include "ui/TimeFormat.h"
 #include "ui/VerseDisplay.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -68,6 +68,11 @@ public:
     void FormActivate();
     // Throws when the settings cannot be saved; the window then stays open.
     void FormClose();
+    // The settings with the geometry of this window and of the calendar, made or not.
+    void saveSettings() const;
+    // Closing as a signal that ends the program asks: without questions, the editor's unsaved text
+    // kept beside its file, what fails told on the standard error.
+    void closeForSignal();
     void Timer1Timer();
     void Today1Click();
     void Calendar1Click();
@@ -88,6 +93,8 @@ protected:
 
 private:
     TDateTime m_dateShown;   // in the date panels
+    // Built at start and again whenever the locale changes, so the clock follows it at its next tick.
+    TimeFormat m_timeFormat = localeTimeFormat();
     // Owned here rather than as Qt children, which would make them dialogs of this window and
     // change where they open. They go before this window's controls, the editor first.
     std::unique_ptr<TfrmAbout> m_frmAbout;
@@ -103,14 +110,3 @@ private:
 extern TfrmMain* frmMain;
 
 QString MonthName(unsigned month);
-
-// The long time format from the locale's four time settings.
-struct TimeFormat {
-    bool leadingZero = false;
-    bool twelveHour = true;
-    QString separator = QStringLiteral(":");
-    QString am = QStringLiteral("am");
-    QString pm = QStringLiteral("pm");
-};
-TimeFormat localeTimeFormat(const QLocale& locale = QLocale::system());   // with the fall-backs above
-QString formatTime(const TimeFormat& format, int hour, int minute, int second);

@@ -5,9 +5,9 @@
 #include "core/Verse.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
-#include "ui/Main.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
+#include "ui/Guards.h"
 #include "ui/Panels.h"
 #include "ui/TextArea.h"
 #include "ui/TypingErrors.h"
@@ -152,7 +152,9 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 }
 }
 
-TfrmOptions::TfrmOptions()
+TfrmOptions::TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText,
+                         std::function<void()> saveSettings)
+    : m_display(display), m_madeEditorText(std::move(madeEditorText)), m_saveSettings(std::move(saveSettings))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Options"));
@@ -177,9 +179,9 @@ TfrmOptions::~TfrmOptions() = default;
 
 TextArea& TfrmOptions::editorText()
 {
-    if (TfrmEdit* editor = frmMain->frmEdit()) {
+    if (TextArea* made = m_madeEditorText()) {
         m_unmadeEditorText.reset();
-        return *editor->RichEdit1;
+        return *made;
     }
     if (!m_unmadeEditorText) {
         m_unmadeEditorText = std::make_unique<TextArea>();
@@ -202,7 +204,7 @@ void TfrmOptions::describeFonts()
 {
     describeSample(*Panel1, tr("Main display"));
     describeSample(*Panel2, tr("Editor"));
-    describeFontButton(*Button2, *verseDisplay());
+    describeFontButton(*Button2, m_display);
     describeFontButton(*Button4, editorText());
 }
 
@@ -340,7 +342,7 @@ void TfrmOptions::FormActivate()
     Panel1->setColor(AppSettings.Main.Color);
     Panel2->setColor(AppSettings.Editor.Color);
     copyFont(editorText(), *Panel2);
-    copyFont(*verseDisplay(), *Panel1);
+    copyFont(m_display, *Panel1);
     showColorText(ComboBox1, AppSettings.Main.Color);
     showColorText(ComboBox2, AppSettings.Editor.Color);
     describeFonts();
@@ -348,7 +350,7 @@ void TfrmOptions::FormActivate()
 
 void TfrmOptions::ComboBox1Change()
 {
-    applyColorName(ComboBox1, *verseDisplay(), *Panel1, AppSettings.Main);
+    applyColorName(ComboBox1, m_display, *Panel1, AppSettings.Main);
     describeFonts();
 }
 
@@ -360,7 +362,7 @@ void TfrmOptions::ComboBox2Change()
 
 void TfrmOptions::Button2Click()
 {
-    chooseFont(this, *verseDisplay(), *Panel1, AppSettings.Main);
+    chooseFont(this, m_display, *Panel1, AppSettings.Main);
     describeFonts();
 }
 
@@ -373,7 +375,7 @@ void TfrmOptions::Button4Click()
 // CheckBox1 is applied only on closing, so the file receives SaveOnExit as it stood at opening.
 void TfrmOptions::Button3Click()
 {
-    SaveSettings();
+    m_saveSettings();
 }
 
 void TfrmOptions::Button1Click()
@@ -391,5 +393,5 @@ void TfrmOptions::CheckBox2Click()
 void TfrmOptions::FormClose()
 {
     AppSettings.SaveOnExit = CheckBox1->isChecked();
-    ShowVerse(Now());
+    m_display.ShowVerse(Now());
 }

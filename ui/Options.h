@@ -5,21 +5,25 @@
 #include <QCoreApplication>
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class TBevel;
+class TMemo;
 class TPanel;
 class TextArea;
 class TypingErrors;
 
+// The options dialog styles display, the main display, and the editor's text, which madeEditorText
+// gives while the editor is made (null before); saveSettings saves the settings as they stand.
 class TfrmOptions : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(TfrmOptions)
 
 public:
-    TfrmOptions();
+    TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText, std::function<void()> saveSettings);
     ~TfrmOptions() override;
 
     TPanel* Panel1 = nullptr;
@@ -69,6 +73,9 @@ private:
     // editor's text is designed, which takes what the dialog sets until the editor is made.
     TextArea& editorText();
 
+    TMemo& m_display;
+    std::function<TextArea*()> m_madeEditorText;
+    std::function<void()> m_saveSettings;
     TypingErrors* m_typingErrors = nullptr;
     std::unique_ptr<TextArea> m_unmadeEditorText;
 };

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "translations/Language.h"
-#include "ui/Dialogs.h"
+#include "ui/Guards.h"
 #include "ui/Main.h"
 
 #include <QCoreApplication>
@@ -126,7 +126,6 @@ void leaveStartsToAutostart()
 void createWindows()
 {
     frmMain = new TfrmMain;
-    frmMain->registerGeometry(SetMainWindow);
 }
 
 QString fatalErrorText(const std::exception& error)

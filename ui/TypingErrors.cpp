@@ -1,6 +1,6 @@
 #include "ui/TypingErrors.h"
 
-#include "ui/Dialogs.h"
+#include "ui/Guards.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,18 +1,10 @@
 #include "ui/VerseDisplay.h"
 
+#include "core/Settings.h"
 #include "core/Verse.h"
 #include "ui/Values.h"
 
-#include <QPointer>
 #include <QScrollBar>
-
-namespace {
-QPointer<TMemo>& shownIn()
-{
-    static QPointer<TMemo> display;
-    return display;
-}
-}
 
 TMemo::TMemo(QWidget* parent) : TextArea(parent)
 {
@@ -56,22 +48,6 @@ void TMemo::appendLines(const QStringList& lines)
         append(line);
 }
 
-TMemo* verseDisplay()
-{
-    return shownIn();
-}
-
-void setVerseDisplay(TMemo* display)
-{
-    shownIn() = display;
-}
-
-void ShowVerse(const TDateTime& day)
-{
-    SetVerseDay(day);
-    LoadVerse();
-}
-
 namespace {
 QStringList decoded(const VerseLines& verse)
 {
@@ -82,14 +58,24 @@ QStringList decoded(const VerseLines& verse)
 }
 }
 
-void LoadVerse()
+void TMemo::LoadVerse(const std::string& key)
 {
-    TMemo* display = verseDisplay();
-    display->clear();
-    display->appendLines(decoded(ReadCurrentVerse()));
+    m_verseKey = key;
+    clear();
+    appendLines(decoded(ReadVerse(m_index, AppSettings.VerseName, key)));
 }
 
-QStringList verseLinesOf(const TDateTime& day)
+void TMemo::ShowVerse(const TDateTime& day)
 {
-    return decoded(ReadDayVerse(day));
+    LoadVerse(KeyLineOf(day));
+}
+
+bool TMemo::showsDay(const TDateTime& date) const
+{
+    return m_verseKey == KeyLineOf(date);
+}
+
+QStringList TMemo::verseLinesOf(const TDateTime& day)
+{
+    return decoded(ReadVerse(m_index, AppSettings.VerseName, KeyLineOf(day)));
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/VerseIndex.h"
 #include "ui/TextArea.h"
 
 #include <QStringList>
 
-// The main display: read-only, filled line by line by LoadVerse.
+#include <string>
+
+// The main display: read-only, it shows one day's verse at a time, looked up by its key in the
+// verse file the settings name. The main window makes it and gives it to the windows that show a
+// day in it or style it: the calendar and the options dialog.
 class TMemo : public TextArea {
     Q_OBJECT
 public:
@@ -15,22 +20,25 @@ public:
     void appendLines(const QStringList& lines);   // as many appends, laid out once
     const QStringList& lines() const { return m_lines; }
 
+    // Clears the display and fills it with the verse of key (such as "[0101]") from
+    // AppSettings.VerseName; key is then VerseKey().
+    void LoadVerse(const std::string& key);
+    // Shows the verse of day's month and day.
+    void ShowVerse(const TDateTime& day);
+    // The key of the verse shown last; empty before the first.
+    const std::string& VerseKey() const { return m_verseKey; }
+    // Whether the verse shown is that of date's month and day.
+    bool showsDay(const TDateTime& date) const;
+    // The lines of the verse of day's month and day, as ShowVerse would show them, leaving the
+    // display as it is.
+    QStringList verseLinesOf(const TDateTime& day);
+
 signals:
     void cleared();
 
 private:
     QStringList m_lines;
+    std::string m_verseKey;
+    // The calendar looks up day after day in the same file: its key offsets serve them all.
+    VerseIndex m_index;
 };
-
-// The display that LoadVerse fills: the main window's Memo1, which announces itself here. The
-// calendar and the options dialog reach it without the main window.
-TMemo* verseDisplay();
-void setVerseDisplay(TMemo* display);
-
-// Clears the verse display and fills it with the verse of VerseKey from AppSettings.VerseName.
-void LoadVerse();
-// Shows the verse of day's month and day: SetVerseDay, then LoadVerse.
-void ShowVerse(const TDateTime& day);
-// The lines of the verse of day's month and day, as LoadVerse would show them, leaving the display
-// and VerseKey as they are.
-QStringList verseLinesOf(const TDateTime& day);

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     }
     enterDataFolder();
     useConfigFolder();
-    endOnSignals();
+    SignalEnd signalEnd;
     leaveStartsToAutostart();
     try {
         createWindows();
@@ -46,6 +46,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QObject::connect(&instance, &SingleInstance::activated, frmMain, [] { bringToFront(frmMain); });
+    QObject::connect(&signalEnd, &SignalEnd::ending, frmMain, [] { frmMain->closeForSignal(); });
     frmMain->show();
     return app.exec();
 }

@@ -3,9 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace {
+// The key's padding of a number given as text: a second padding changes nothing, and an empty
+// text gains one zero.
+TEST(TwoDigits, PadsToTwoDigitsAtTheLeast)
+{
+    const std::array<std::array<const char*, 2>, 7> cases{{
+        {"3", "03"}, {"12", "12"}, {"01", "01"}, {"9", "09"}, {"123", "123"}, {"0", "00"}, {"", "0"},
+    }};
+    for (const auto& [number, padded] : cases) {
+        EXPECT_EQ(TwoDigits(number), padded) << number;
+        EXPECT_EQ(TwoDigits(TwoDigits(number)), std::string(padded).size() < 2 ? "00" : padded) << "twice, " << number;
+    }
+}
+
 struct DayCase {
     std::size_t dayOfYear;
     std::string_view key;

@@ -23,13 +23,13 @@ public:
     }
     TBounds bounds() const override { return m_bounds; }
     void setBounds(const TBounds& bounds) override { m_bounds = bounds; }
-    TWindowState windowState() const override
+    TWindowState shownState() const override
     {
         if (onStateAsked)
             onStateAsked();
         return m_state;
     }
-    void setWindowState(TWindowState state) override { m_state = state; }
+    void setShownState(TWindowState state) override { m_state = state; }
 
     std::function<void()> onStateAsked;
 
@@ -83,11 +83,6 @@ protected:
         SetProfileFolder(folder.file("config"));
         AppSettings = {};
     }
-    ~SettingsTest() override
-    {
-        SetMainWindow(nullptr);
-        SetCalendarWindow(nullptr);
-    }
 
     void writeProfile(const std::string& bytes) const { folder.write("config/Quillday97.ini", bytes); }
     std::string profile() const { return folder.read("config/Quillday97.ini"); }
@@ -114,11 +109,11 @@ struct IntegerFieldCase {
     int expected;
 };
 
-// A number of the settings, or of one of their text styles.
-template <int TAppSettings::*number>
+// A number of one of the settings' window places, or of one of their text styles.
+template <WindowPlace TAppSettings::*place, int TBounds::*number>
 int field(const TAppSettings& s)
 {
-    return s.*number;
+    return (s.*place).bounds.*number;
 }
 template <TextStyle TAppSettings::*style, int TextStyle::*number>
 int field(const TAppSettings& s)
@@ -128,9 +123,9 @@ int field(const TAppSettings& s)
 constexpr auto mainColor = field<&TAppSettings::Main, &TextStyle::Color>;
 constexpr auto mainFontSize = field<&TAppSettings::Main, &TextStyle::FontSize>;
 constexpr auto editorFontColor = field<&TAppSettings::Editor, &TextStyle::FontColor>;
-constexpr auto mainTop = field<&TAppSettings::MainTop>;
-constexpr auto calendarWidth = field<&TAppSettings::CalendarWidth>;
-constexpr auto calendarHeight = field<&TAppSettings::CalendarHeight>;
+constexpr auto mainTop = field<&TAppSettings::MainPlace, &TBounds::top>;
+constexpr auto calendarWidth = field<&TAppSettings::CalendarPlace, &TBounds::width>;
+constexpr auto calendarHeight = field<&TAppSettings::CalendarPlace, &TBounds::height>;
 
 const std::array integerFieldCases = {
     IntegerFieldCase{"0x lower", "[Properties]\nMainColor=0xff", mainColor, 255},
@@ -207,21 +202,15 @@ TEST_F(SettingsTest, NoFileGivesDefaults)
     EXPECT_EQ(s.Main.Font, "Courier New");
     EXPECT_EQ(s.Main.FontSize, 10);
     EXPECT_EQ(s.Main.FontColor, 0);
-    EXPECT_EQ(s.MainTop, 1);
-    EXPECT_EQ(s.MainLeft, 1);
-    EXPECT_EQ(s.MainHeight, 200);
-    EXPECT_EQ(s.MainWidth, 600);
-    EXPECT_FALSE(s.MainMaximized);
+    EXPECT_EQ(s.MainPlace.bounds, (TBounds{.left = 1, .top = 1, .width = 600, .height = 200}));
+    EXPECT_FALSE(s.MainPlace.maximized);
     EXPECT_FALSE(s.SaveOnExit);
     EXPECT_EQ(s.Editor.Color, 16777215);
     EXPECT_EQ(s.Editor.Font, "Courier New");
     EXPECT_EQ(s.Editor.FontSize, 10);
     EXPECT_EQ(s.Editor.FontColor, 0);
-    EXPECT_EQ(s.CalendarTop, 1);
-    EXPECT_EQ(s.CalendarLeft, 1);
-    EXPECT_EQ(s.CalendarHeight, 275);
-    EXPECT_EQ(s.CalendarWidth, 445);
-    EXPECT_FALSE(s.CalendarMaximized);
+    EXPECT_EQ(s.CalendarPlace.bounds, (TBounds{.left = 1, .top = 1, .width = 445, .height = 275}));
+    EXPECT_FALSE(s.CalendarPlace.maximized);
 }
 
 TEST_F(SettingsTest, ReadsEveryFieldFromItsKey)
@@ -235,14 +224,16 @@ TEST_F(SettingsTest, ReadsEveryFieldFromItsKey)
     EXPECT_EQ(s.VerseName, "My.txt");
     EXPECT_EQ(s.Main.Font, "Arial");
     EXPECT_EQ(s.Editor.Font, "Times");
-    const std::array numbers = {s.Main.Color, s.Main.FontSize, s.Main.FontColor, s.MainTop, s.MainLeft, s.MainHeight,
-                                s.MainWidth, s.Editor.Color, s.Editor.FontSize, s.Editor.FontColor, s.CalendarTop,
-                                s.CalendarLeft, s.CalendarHeight, s.CalendarWidth};
+    const TBounds& mainAt = s.MainPlace.bounds;
+    const TBounds& calendarAt = s.CalendarPlace.bounds;
+    const std::array numbers = {s.Main.Color,      s.Main.FontSize, s.Main.FontColor, mainAt.top,        mainAt.left,
+                                mainAt.height,     mainAt.width,    s.Editor.Color,   s.Editor.FontSize, s.Editor.FontColor,
+                                calendarAt.top,    calendarAt.left, calendarAt.height, calendarAt.width};
     for (std::size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(numbers[i], static_cast<int>(i + 1));
-    EXPECT_TRUE(s.MainMaximized);
+    EXPECT_TRUE(s.MainPlace.maximized);
     EXPECT_TRUE(s.SaveOnExit);
-    EXPECT_TRUE(s.CalendarMaximized);
+    EXPECT_TRUE(s.CalendarPlace.maximized);
 }
 
 TEST_F(SettingsTest, IntegerValuesFollowTheIntegerRules)
@@ -259,8 +250,8 @@ TEST_F(SettingsTest, FlagsAreTrueForAnyNonZeroInteger)
     for (const auto& c : flagFieldCases) {
         writeProfile(std::string("[Properties]\n") + c.line + "\n[Calendar]\n" + c.line + "\n");
         LoadSettings();
-        EXPECT_EQ(AppSettings.MainMaximized, c.expected) << c.name;
-        EXPECT_EQ(AppSettings.CalendarMaximized, c.expected) << c.name;
+        EXPECT_EQ(AppSettings.MainPlace.maximized, c.expected) << c.name;
+        EXPECT_EQ(AppSettings.CalendarPlace.maximized, c.expected) << c.name;
     }
 }
 
@@ -274,20 +265,18 @@ TEST_F(SettingsTest, TextValues)
 
 TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
 {
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
     for (const auto& c : saveCases) {
         std::filesystem::remove(ProfilePath());
         LoadSettings();
-        AppSettings.MainMaximized = AppSettings.CalendarMaximized = c.loadedMaximized;
-        main.setWindowState(c.mainState);
-        calendar.setWindowState(c.calendarState);
-        SaveSettings();
+        AppSettings.MainPlace.maximized = AppSettings.CalendarPlace.maximized = c.loadedMaximized;
+        main.setShownState(c.mainState);
+        calendar.setShownState(c.calendarState);
+        SaveSettings(&main, &calendar);
         EXPECT_EQ(profile(), c.expected) << c.name;
-        EXPECT_EQ(AppSettings.MainMaximized, c.mainMaximized) << c.name;
-        EXPECT_EQ(AppSettings.CalendarMaximized, c.calendarMaximized) << c.name;
-        EXPECT_EQ(AppSettings.MainTop, 1) << c.name;
-        EXPECT_EQ(AppSettings.CalendarWidth, 445) << c.name;
+        EXPECT_EQ(AppSettings.MainPlace.maximized, c.mainMaximized) << c.name;
+        EXPECT_EQ(AppSettings.CalendarPlace.maximized, c.calendarMaximized) << c.name;
+        EXPECT_EQ(AppSettings.MainPlace.bounds.top, 1) << c.name;
+        EXPECT_EQ(AppSettings.CalendarPlace.bounds.width, 445) << c.name;
     }
 }
 
@@ -304,7 +293,7 @@ TEST_F(SettingsTest, WindowsNotMadeWriteTheBoundsAndStateTheSettingsHold)
         SCOPED_TRACE(c.profile);
         writeProfile(c.profile);
         LoadSettings();
-        SaveSettings();
+        SaveSettings(nullptr, nullptr);
         const std::string saved = profile();
         EXPECT_NE(saved.find(c.calendarSaved), std::string::npos) << saved;
         EXPECT_NE(saved.find("MainFontColor=0\nTop=1\nLeft=1\nHeight=200\nWidth=600\nMaximized=0\n"), std::string::npos)
@@ -326,11 +315,9 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
                  "[Plugins]\r\n"
                  "Count=0\r\n");
     LoadSettings();
-    main.setWindowState(TWindowState::Maximized);
-    calendar.setWindowState(TWindowState::Minimized);
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
-    SaveSettings();
+    main.setShownState(TWindowState::Maximized);
+    calendar.setShownState(TWindowState::Minimized);
+    SaveSettings(&main, &calendar);
     EXPECT_EQ(profile(),
               "; my settings\r\n"
               "[properties]\r\n"
@@ -364,20 +351,20 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
               "[Calendar]\r\n"
               "Maximized=0\r\n");
     LoadSettings();
-    EXPECT_EQ(AppSettings.MainTop, 50);
-    EXPECT_TRUE(AppSettings.MainMaximized);
+    EXPECT_EQ(AppSettings.MainPlace.bounds.top, 50);
+    EXPECT_TRUE(AppSettings.MainPlace.maximized);
 }
 
 TEST_F(SettingsTest, UnwritableProfileRaisesTheWriteError)
 {
     LoadSettings();
     std::filesystem::create_directory(ProfilePath());
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     folder.write("plain", "");
     SetProfileFolder(folder.file("plain"));
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     SetProfileFolder(folder.file("missing"));
-    expectWriteError(SaveSettings);
+    expectWriteError([] { SaveSettings(nullptr, nullptr); });
     EXPECT_EQ(folder.listing(), "config\nplain\n");
     const auto inConfig = std::filesystem::directory_iterator(folder.file("config"));
     EXPECT_EQ(std::distance(begin(inConfig), end(inConfig)), 1) << "a temporary file was left behind";
@@ -404,26 +391,24 @@ const std::array stopCases = {
 // keys already written are in the moved folder.
 TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
 {
-    SetMainWindow(&main);
-    SetCalendarWindow(&calendar);
     for (const auto& c : stopCases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder.file("moved"));
         std::filesystem::remove(folder.file("config"));
         std::filesystem::create_directory(folder.file("config"));
         LoadSettings();
-        AppSettings.MainMaximized = AppSettings.CalendarMaximized = !c.expectedFlag;
+        AppSettings.MainPlace.maximized = AppSettings.CalendarPlace.maximized = !c.expectedFlag;
         FakeWindow& breaking = c.breakInMain ? main : calendar;
         FakeWindow& other = c.breakInMain ? calendar : main;
-        breaking.setWindowState(c.state);
-        other.setWindowState(TWindowState::Minimized);
+        breaking.setShownState(c.state);
+        other.setShownState(TWindowState::Minimized);
         breaking.onStateAsked = [this] {
             std::filesystem::rename(folder.file("config"), folder.file("moved"));
             folder.write("config", "");
         };
-        expectWriteError(SaveSettings);
+        expectWriteError([this] { SaveSettings(&main, &calendar); });
         breaking.onStateAsked = nullptr;
-        const bool& flag = c.breakInMain ? AppSettings.MainMaximized : AppSettings.CalendarMaximized;
+        const bool& flag = c.breakInMain ? AppSettings.MainPlace.maximized : AppSettings.CalendarPlace.maximized;
         EXPECT_EQ(flag, c.expectedFlag);
         const std::string whole = freshFile(false, c.expectedFlag ? "0" : "1", false, "not reached");
         const std::size_t last = whole.find(c.lastLine);

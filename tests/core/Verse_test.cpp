@@ -3,7 +3,6 @@
 
 #include "core/Clock.h"
 #include "core/DayKey.h"
-#include "core/Settings.h"
 #include "core/VerseScanner.h"
 
 #include "TempFolder.h"
@@ -335,92 +334,49 @@ TEST(ReadVerseLines, OnlyTheToolTakesAPipeAndNothingTakesADevice)
 }
 
 struct KeyCase {
-    const char* month;
-    const char* day;
+    unsigned short month;
+    unsigned short day;
     const char* key;
 };
 
 constexpr std::array keyCases{
-    KeyCase{"3", "7", "[0307]"}, KeyCase{"12", "25", "[1225]"}, KeyCase{"01", "09", "[0109]"},
-    KeyCase{"2", "29", "[0229]"}, KeyCase{"123", "4", "[12304]"},
+    KeyCase{3, 7, "[0307]"}, KeyCase{12, 25, "[1225]"}, KeyCase{1, 9, "[0109]"},
+    KeyCase{2, 29, "[0229]"}, KeyCase{123, 4, "[12304]"},
 };
 
-TEST(MakeVerseKey, PadsMonthAndDayToTwoDigits)
+TEST(KeyLineOf, PadsMonthAndDayToTwoDigitsWhateverTheYearAndTime)
 {
     for (const KeyCase& c : keyCases) {
-        VerseMonth = c.month;
-        VerseDay = c.day;
-        MakeVerseKey();
-        EXPECT_EQ(VerseKey, c.key) << c.month << "/" << c.day;
-        MakeVerseKey();
-        EXPECT_EQ(VerseKey, c.key) << "second call, " << c.month << "/" << c.day;
+        EXPECT_EQ(KeyLineOf({2024, c.month, c.day}), c.key) << c.month << "/" << c.day;
+        EXPECT_EQ(KeyLineOf({1998, c.month, c.day, 23, 59, 59}), c.key) << "late, " << c.month << "/" << c.day;
     }
-}
-
-TEST(SetVerseDay, MakesTheKeyOfTheMonthAndDay)
-{
-    SetVerseDay({2024, 2, 29});
-    EXPECT_EQ(VerseKey, "[0229]");
-    EXPECT_TRUE(IsVerseDay({1999, 2, 29, 23, 59, 59}));
-    EXPECT_FALSE(IsVerseDay({2024, 2, 28}));
-    EXPECT_FALSE(IsVerseDay({2024, 3, 29}));
-    SetVerseDay({1998, 12, 5, 23, 59, 59});
-    EXPECT_EQ(VerseMonth, "12");
-    EXPECT_EQ(VerseDay, "05");
-    EXPECT_EQ(VerseKey, "[1205]");
-    EXPECT_TRUE(IsVerseDay({1998, 12, 5}));
+    EXPECT_NE(KeyLineOf({2024, 2, 28}), KeyLineOf({2024, 2, 29}));
+    EXPECT_NE(KeyLineOf({2024, 3, 29}), KeyLineOf({2024, 2, 29}));
     EXPECT_TRUE(IsSameDate({1998, 3, 7, 0, 0, 0}, {1998, 3, 7, 23, 59, 59}));
     EXPECT_FALSE(IsSameDate({1998, 3, 7}, {1999, 3, 7}));
 }
 
-TEST(MakeVerseKey, EmptyTextsGainOneZero)
-{
-    VerseMonth.clear();
-    VerseDay.clear();
-    MakeVerseKey();
-    EXPECT_EQ(VerseKey, "[00]");
-}
-
-TEST(SetTodayKey, TakesTheLocalDate)
-{
-    SetClock([] { return TDateTime{2024, 2, 29, 23, 59, 59}; });
-    SetTodayKey();
-    SetClock({});
-    EXPECT_EQ(VerseMonth, "02");
-    EXPECT_EQ(VerseDay, "29");
-    EXPECT_EQ(VerseKey, "[0229]");
-}
-
-TEST(ReadCurrentVerse, LooksUpTheSettingsFileWithTheKey)
+TEST(ReadVerse, LooksUpTheNamedFileWithTheKey)
 {
     TempFolder folder;
     folder.write("Verse.txt", "[1225]\r\nChristmas\r\n[end]\r\n");
-    const TAppSettings saved = AppSettings;
-    VerseKey = "[1225]";
-    AppSettings.VerseName = folder.file("Verse.txt");
-    EXPECT_EQ(ReadCurrentVerse(), VerseLines{"Christmas"});
-    AppSettings.VerseName.clear();
-    EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
+    VerseIndex index;
+    EXPECT_EQ(ReadVerse(index, folder.file("Verse.txt"), "[1225]"), VerseLines{"Christmas"});
+    EXPECT_EQ(ReadVerse(index, "", "[1225]"), VerseLines{});
     ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
-    AppSettings.VerseName = folder.file("fifo");
     const StuckGuard guard(10, "the desktop lookup in a FIFO");
-    EXPECT_EQ(ReadCurrentVerse(), VerseLines{});
-    AppSettings = saved;
+    EXPECT_EQ(ReadVerse(index, folder.file("fifo"), "[1225]"), VerseLines{});
 }
 
-TEST(ReadDayVerse, LooksUpAnotherDayAndLeavesTheKeyAsItIs)
+TEST(ReadVerse, OneIndexServesDayAfterDay)
 {
     TempFolder folder;
     folder.write("Verse.txt", "[0105]\r\nFifth\r\n[end]\r\n[1225]\r\nChristmas\r\n[end]\r\n");
-    const TAppSettings saved = AppSettings;
-    AppSettings.VerseName = folder.file("Verse.txt");
-    VerseKey = "[0106]";
-    const VerseLines missing = ReadCurrentVerse();
-    VerseKey = "[1225]";
-    EXPECT_EQ(ReadDayVerse(TDateTime{2025, 1, 5, 0, 0, 0}), VerseLines{"Fifth"});
-    EXPECT_EQ(ReadDayVerse(TDateTime{2025, 1, 6, 0, 0, 0}), missing);
-    EXPECT_EQ(VerseKey, "[1225]");
-    EXPECT_EQ(ReadCurrentVerse(), VerseLines{"Christmas"});
-    AppSettings = saved;
+    VerseIndex index;
+    const std::string name = folder.file("Verse.txt");
+    const VerseLines missing = ReadVerseLines(name, FileKinds::Regular, "[0106]");
+    EXPECT_EQ(ReadVerse(index, name, KeyLineOf({2025, 1, 5})), VerseLines{"Fifth"});
+    EXPECT_EQ(ReadVerse(index, name, KeyLineOf({2025, 1, 6})), missing);
+    EXPECT_EQ(ReadVerse(index, name, "[1225]"), VerseLines{"Christmas"});
 }
 }

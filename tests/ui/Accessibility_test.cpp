@@ -12,6 +12,7 @@
 #include "ui/Program.h"
 #include "ui/SpinEdit.h"
 #include "ui/TabControl.h"
+#include "ui/TimeFormat.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

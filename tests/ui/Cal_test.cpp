@@ -133,10 +133,9 @@ protected:
         now = start;
         frmMain = new TfrmMain;
         AppSettings.VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
-        frmMain->registerGeometry(SetMainWindow);
         frmMain->calendarWindow();
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
-                         [this] { lookups << QString::fromStdString(VerseKey); });
+                         [this] { lookups << QString::fromStdString(frmMain->Memo1->VerseKey()); });
     }
 
     static void show()
@@ -183,23 +182,19 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
 {
     now = date(2024, 3, 15);
     frmMain = new TfrmMain;
-    AppSettings.CalendarLeft = 40;
-    AppSettings.CalendarTop = 30;
-    AppSettings.CalendarWidth = 500;
-    AppSettings.CalendarHeight = 320;
-    AppSettings.CalendarMaximized = false;
+    AppSettings.CalendarPlace = {.bounds = {.left = 40, .top = 30, .width = 500, .height = 320}, .maximized = false};
     {
-        const TfrmCal window;
+        const TfrmCal window(*frmMain->Memo1);
         const TBounds b = window.bounds();
         EXPECT_EQ(b.left, 40);
         EXPECT_EQ(b.top, 30);
         EXPECT_EQ(b.width, 500);
         EXPECT_EQ(b.height, 320);
-        EXPECT_EQ(window.windowState(), TWindowState::Normal);
+        EXPECT_EQ(window.shownState(), TWindowState::Normal);
     }
-    AppSettings.CalendarMaximized = true;
-    const TfrmCal window;
-    EXPECT_EQ(window.windowState(), TWindowState::Maximized);
+    AppSettings.CalendarPlace.maximized = true;
+    const TfrmCal window(*frmMain->Memo1);
+    EXPECT_EQ(window.shownState(), TWindowState::Maximized);
 }
 
 TEST_F(CalendarWindow, OpeningBringsTabAndYearIntoLineAndReloadsNothing)

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "support/Support.h"
 #include "ui/Dialogs.h"
+#include "ui/Guards.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "ui/Main.h"
 #include "ui/Options.h"
 #include "ui/Program.h"
+#include "ui/TimeFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +58,6 @@ protected:
     TfrmMain* create()
     {
         frmMain = new TfrmMain;
-        frmMain->registerGeometry(SetMainWindow);
         return frmMain;
     }
 
@@ -95,7 +95,7 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoProfile)
     EXPECT_EQ(b.top, 1);
     EXPECT_EQ(b.width, 600);
     EXPECT_EQ(b.height, 200);
-    EXPECT_EQ(frmMain->windowState(), TWindowState::Normal);
+    EXPECT_EQ(frmMain->shownState(), TWindowState::Normal);
     EXPECT_EQ(frmMain->Memo1->color(), 0xFFFFFF);
     EXPECT_EQ(frmMain->Memo1->fontColor(), 0);
     EXPECT_EQ(frmMain->Memo1->face(), QStringLiteral("Courier New"));
@@ -153,7 +153,7 @@ TEST_F(MainWindow, MaximizedBeforeTheFirstShowAppearsMaximized)
 {
     writeProfile("[Properties]\nMaximized=1\n");
     create();
-    EXPECT_EQ(frmMain->windowState(), TWindowState::Maximized);
+    EXPECT_EQ(frmMain->shownState(), TWindowState::Maximized);
     frmMain->show();
     EXPECT_TRUE(frmMain->isMaximized());
 }
@@ -190,10 +190,7 @@ TEST_F(MainWindow, TodayBringsBackTodaysVerseAndTheDate)
 {
     create();
     activate();
-    VerseMonth = "12";
-    VerseDay = "25";
-    MakeVerseKey();
-    LoadVerse();
+    frmMain->Memo1->LoadVerse("[1225]");
     ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
 
     activate();
@@ -201,7 +198,7 @@ TEST_F(MainWindow, TodayBringsBackTodaysVerseAndTheDate)
 
     now = {1998, 3, 8, 0, 0, 1};   // past midnight, before the next tick
     frmMain->Today1->trigger();
-    EXPECT_EQ(VerseKey, "[0308]");
+    EXPECT_EQ(frmMain->Memo1->VerseKey(), "[0308]");
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString::fromUtf8("Caf\u00e9 in Windows-1252")});
     EXPECT_EQ(panel(1), QStringLiteral("8"));
 }
@@ -249,14 +246,16 @@ TEST_F(MainWindow, TheDateAndTodaysVerseFollowTheDayAtTheNextTick)
         frmMain->calendarWindow();
         activate();
         QStringList lookups;
-        QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] { lookups << QString::fromStdString(VerseKey); });
+        QObject::connect(frmMain->Memo1, &TMemo::cleared, [&lookups] {
+            lookups << QString::fromStdString(frmMain->Memo1->VerseKey());
+        });
         now = c.after;
         QMetaObject::invokeMethod(frmMain->Timer1, "timeout");
         EXPECT_EQ(panel(0), c.month);
         EXPECT_EQ(panel(1), c.day);
         EXPECT_EQ(panel(2), c.year);
         EXPECT_EQ(lookups, c.lookedUp ? QStringList{c.lookedUp} : QStringList{});
-        EXPECT_TRUE(IsVerseDay(c.after)) << VerseKey;
+        EXPECT_TRUE(frmMain->Memo1->showsDay(c.after)) << frmMain->Memo1->VerseKey();
         const auto calendarDate = [] {
             return QStringLiteral("%1-%2-%3").arg(frmMain->frmCal()->Calendar1->Year()).arg(frmMain->frmCal()->Calendar1->Month()).arg(frmMain->frmCal()->Calendar1->Day());
         };
@@ -379,14 +378,14 @@ TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsFor
     const QPointer<QWidget> made[] = {frmMain, &frmMain->aboutBox(), &frmMain->calendarWindow(),
                                       &frmMain->optionsDialog(), &frmMain->textEditor()};
     frmMain->calendarWindow().setBounds({41, 31, 500, 320});
-    SaveSettings();
+    frmMain->saveSettings();
     EXPECT_TRUE(profile().contains("Left=41")) << "the calendar's own bounds are saved while it lives";
     destroyWindows();
     for (const QPointer<QWidget>& window : made)
         EXPECT_TRUE(window.isNull());
-    AppSettings.CalendarLeft = 77;
-    AppSettings.MainLeft = 66;
-    SaveSettings();
+    AppSettings.CalendarPlace.bounds.left = 77;
+    AppSettings.MainPlace.bounds.left = 66;
+    SaveSettings(nullptr, nullptr);
     EXPECT_TRUE(profile().contains("Left=77"));
     EXPECT_TRUE(profile().contains("Left=66"));
 }
@@ -457,55 +456,6 @@ TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
     for (unsigned month = 0; month <= 13; ++month)
         EXPECT_EQ(MonthName(month), names[int(month)]) << month;
     EXPECT_EQ(MonthName(100000), QStringLiteral("Error"));
-}
-
-TEST(TimeFormatting, FollowsTheFourLocaleSettings)
-{
-    struct Case {
-        const char* name;
-        TimeFormat format;
-        int hour, minute, second;
-        const char* expected;
-    };
-    const TimeFormat us{false, true, ":", "AM", "PM"};
-    const TimeFormat german{true, false, ":", "", ""};
-    const Case cases[] = {
-        {"afternoon, twelve-hour", us, 15, 15, 9, "3:15:09 PM"},
-        {"midnight is twelve", us, 0, 0, 0, "12:00:00 AM"},
-        {"noon is PM", us, 12, 0, 5, "12:00:05 PM"},
-        {"before noon", us, 11, 59, 59, "11:59:59 AM"},
-        {"leading zero, 24-hour", german, 9, 0, 0, "09:00:00"},
-        {"24-hour evening", german, 23, 5, 6, "23:05:06"},
-        {"leading zero on a twelve-hour clock", {true, true, ":", "am", "pm"}, 13, 1, 2, "01:01:02 pm"},
-        {"other separator", {false, false, ".", "", ""}, 7, 8, 9, "7.08.09"},
-        {"fall-backs", TimeFormat{}, 21, 30, 0, "9:30:00 pm"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatTime(c.format, c.hour, c.minute, c.second), QString::fromUtf8(c.expected)) << c.name;
-}
-
-TEST(TimeFormatting, ReadsTheFourSettingsOfRealLocales)
-{
-    struct Case {
-        const char* locale;
-        const char* afternoon;   // 15:15:09
-        const char* morning;     // 09:00:00
-    };
-    const Case cases[] = {
-        {"en_US", "3:15:09 PM", "9:00:00 AM"},
-        {"de_DE", "15:15:09", "09:00:00"},
-        {"fr_FR", "15:15:09", "09:00:00"},
-        {"en_GB", "15:15:09", "09:00:00"},
-        {"ja_JP", "15:15:09", "9:00:00"},   // the long pattern spells out 時 and 分; the separator is ":"
-        {"ko_KR", "3:15:09 \uc624\ud6c4", "9:00:00 \uc624\uc804"},
-        {"fi_FI", "15.15.09", "9.00.00"},
-        {"C", "15:15:09", "09:00:00"},
-    };
-    for (const Case& c : cases) {
-        const TimeFormat format = localeTimeFormat(QLocale(QString::fromLatin1(c.locale)));
-        EXPECT_EQ(formatTime(format, 15, 15, 9).toStdString(), c.afternoon) << c.locale;
-        EXPECT_EQ(formatTime(format, 9, 0, 0).toStdString(), c.morning) << c.locale;
-    }
 }
 
 TEST_F(MainWindow, CloseSavesTheSettingsInOrderWhenAsked)

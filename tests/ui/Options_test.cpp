@@ -54,7 +54,6 @@ protected:
         frmMain = new TfrmMain;
         frmMain->textEditor();
         frmMain->optionsDialog();
-        frmMain->registerGeometry(SetMainWindow);
     }
 
     void TearDown() override
@@ -225,7 +224,6 @@ TEST_F(OptionsDialog, OpensAndSetsTheEditorsStyleWithoutMakingTheEditor)
     destroyWindows();
     frmMain = new TfrmMain;
     frmMain->optionsDialog();
-    frmMain->registerGeometry(SetMainWindow);
     AppSettings.Editor.Font = "Nimbus Sans";
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
@@ -518,13 +516,12 @@ TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
         {"Esc", [] { QTest::keyClick(frmMain->frmOptions(), Qt::Key_Escape); }},
     };
     for (const auto& [name, closeDialog] : closings) {
-        VerseKey = "[1225]";
-        LoadVerse();
+        frmMain->Memo1->LoadVerse("[1225]");
         ASSERT_EQ(frmMain->Memo1->lines(), QStringList{"Unto us a child is born"});
         open();
         closeDialog();
         EXPECT_FALSE(frmMain->frmOptions()->isVisible()) << name;
-        EXPECT_EQ(VerseKey, "[0101]") << name;
+        EXPECT_EQ(frmMain->Memo1->VerseKey(), "[0101]") << name;
         EXPECT_EQ(frmMain->Memo1->lines(), QStringList{"A new year"}) << name;
     }
 }
