@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "ui/Dialogs.h"
+#include "ui/FileNames.h"
 #include "ui/Geometry.h"
 #include "ui/Values.h"
 
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,17 +46,6 @@ namespace {
 QString editorCaption(const QString& file)
 {
     return TfrmEdit::tr("Text Editor - %1").arg(file);
-}
-
-// File names are bytes to the file system and to core; Qt holds them in the local encoding.
-std::string nameBytes(const QString& name)
-{
-    return QFile::encodeName(name).toStdString();
-}
-
-QString nameText(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
 QString bareFileName(const QString& name)
