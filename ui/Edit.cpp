@@ -499,20 +499,25 @@ void TfrmEdit::SelectNone1Click()
     RichEdit1->setTextCursor(cursor);
 }
 
+QString TfrmEdit::snapshotName() const
+{
+    return m_snapshotOf ? changeFileExt(*m_snapshotOf, ".tmp") : QString();
+}
+
 void TfrmEdit::MakeTempCopy()
 {
-    TmpName = changeFileExt(CurFile, ".tmp");
     m_snapshotOf = CurFile;
-    writeOwnCopy(TmpName);
+    writeOwnCopy(snapshotName());
 }
 
 void TfrmEdit::TempToBackup()
 {
-    BakName = changeFileExt(TmpName, ".bak");
+    const QString snapshot = snapshotName();
     // A backup that exists is kept, and a missing snapshot is no error: neither is reported. A link
     // or another user's file under the snapshot's name is not the snapshot and stays. The backup
     // is readable by no more users than its file is now.
-    RenameNoReplace(nameBytes(TmpName), nameBytes(BakName), nameBytes(m_snapshotOf));
+    RenameNoReplace(nameBytes(snapshot), nameBytes(changeFileExt(snapshot, ".bak")),
+                    nameBytes(m_snapshotOf.value_or(QString())));
 }
 
 // Each dialog starts at CurFile with the filter of its own last OK. OK makes the chosen file's
