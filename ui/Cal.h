@@ -42,7 +42,7 @@ protected:
 
 private:
     void createTabs();
-    void createPanel();
+    void createYearPanel();
     void createCalendar();
     void lowerDayForMonth(int tabIndex);
     void showDate(const TDateTime& date);

@@ -143,13 +143,10 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
     drawn.setFamily(drawnFace(drawn.family()));
     sample.setFont(drawn);
     sample.setFontColor(chosen.color);
-    const QString chosenFace = chosen.font.family().left(31);
-    setting.Font = chosenFace.toStdString();
+    setting.Font = keptFace(chosen.font.family()).toStdString();
     setting.FontSize = pointsOf(chosen.font);
     setting.FontColor = ResolveColor(chosen.color, systemColorRgb);
-    display.setFontFace(chosenFace);
-    display.setFontSize(setting.FontSize);
-    display.setFontColor(setting.FontColor);
+    display.applyFont(setting);
 }
 }
 

@@ -41,7 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
+    QToolButton* createArrowButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
     bool filterKey(const QKeyEvent* event);
     void step(int steps);
 
