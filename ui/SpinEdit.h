@@ -26,7 +26,6 @@ public:
     int maxValue() const { return m_maxValue; }
 
     QString text() const;
-    QLineEdit* textBox() const { return m_edit; }
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 
