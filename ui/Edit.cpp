@@ -499,7 +499,7 @@ void TfrmEdit::SelectNone1Click()
     RichEdit1->setTextCursor(cursor);
 }
 
-QString TfrmEdit::snapshotName() const
+QString TfrmEdit::TmpName() const
 {
     return m_snapshotOf ? changeFileExt(*m_snapshotOf, ".tmp") : QString();
 }
@@ -507,17 +507,17 @@ QString TfrmEdit::snapshotName() const
 void TfrmEdit::MakeTempCopy()
 {
     m_snapshotOf = CurFile;
-    writeOwnCopy(snapshotName());
+    writeOwnCopy(TmpName());
 }
 
 void TfrmEdit::TempToBackup()
 {
-    const QString snapshot = snapshotName();
+    const QString snapshot = TmpName();
+    const QString BakName = changeFileExt(snapshot, ".bak");
     // A backup that exists is kept, and a missing snapshot is no error: neither is reported. A link
     // or another user's file under the snapshot's name is not the snapshot and stays. The backup
     // is readable by no more users than its file is now.
-    RenameNoReplace(nameBytes(snapshot), nameBytes(changeFileExt(snapshot, ".bak")),
-                    nameBytes(m_snapshotOf.value_or(QString())));
+    RenameNoReplace(nameBytes(snapshot), nameBytes(BakName), nameBytes(m_snapshotOf.value_or(QString())));
 }
 
 // Each dialog starts at CurFile with the filter of its own last OK. OK makes the chosen file's

@@ -116,8 +116,9 @@ private:
     // The file the last snapshot copies, whose permissions its backup takes: CurFile as it was
     // then, since Save As moves CurFile on but not the snapshot. Nothing before the first.
     std::optional<QString> m_snapshotOf;
-    // The snapshot: m_snapshotOf with ".tmp"; its backup has ".bak".
-    QString snapshotName() const;
+    // The snapshot's name: m_snapshotOf with ".tmp" (an empty one gives ".tmp"); the backup's,
+    // BakName, is TmpName with ".bak".
+    QString TmpName() const;
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };
