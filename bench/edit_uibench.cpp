@@ -2,7 +2,7 @@
 // of the same text and a plain write of the same bytes. Each measurement runs in a process of its
 // own so that its peak memory is its own, and the rounds alternate them.
 // Usage: QT_QPA_PLATFORM=offscreen edit_uibench [ROUNDS]; default 5 rounds.
-#include "core/Files.h"
+#include "core/FileReplace.h"
 #include "core/Settings.h"
 #include "ui/Edit.h"
 

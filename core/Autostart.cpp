@@ -1,7 +1,8 @@
 #include "core/Autostart.h"
 
 #include "core/Errors.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/OwnFiles.h"
 
 #include <cerrno>
 #include <optional>
@@ -207,9 +208,7 @@ void SetStartAtLogOn(const LogOnFolders& folders, bool on, std::string_view laun
         throw Exception(UserText("Exception", "Cannot create file %1"), name);
     // The entry is the program's own: a link in its place, or a file another name shares, is
     // replaced by a new file, never written through.
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1) && ::unlink(name.c_str()) != 0)
-        throw Exception(UserText("Exception", "Cannot create file %1"), name);
-    if (!ReplaceFile(name, LogOnEntry(launcher, program, hide)))
+    const std::string entry = LogOnEntry(launcher, program, hide);
+    if (!WriteOwnFile(name, [&entry](ByteSink& file) { return file.write(entry); }, name, OwnFile::Claim))
         throw Exception(UserText("Exception", "Cannot create file %1"), name);
 }

@@ -2,7 +2,8 @@
 
 #include "core/Ascii.h"
 #include "core/Errors.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/FileReplace.h"
 #include "core/Integer.h"
 
 #include <optional>

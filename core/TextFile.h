@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Encoding.h"
-#include "core/Files.h"
+#include "core/FileReplace.h"
 
 #include <cstddef>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DayKey.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
 
 #include <array>
 #include <cstddef>

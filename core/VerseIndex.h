@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Files.h"
+#include "core/FileRead.h"
 #include "core/Verse.h"
 
 #include <cstddef>

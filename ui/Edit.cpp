@@ -1,7 +1,10 @@
 #include "ui/Edit.h"
 
 #include "core/Errors.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/FileReplace.h"
+#include "core/FileStamp.h"
+#include "core/OwnFiles.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "ui/Dialogs.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/Encoding.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/FileReplace.h"
 #include "ui/Dialogs.h"
 #include "ui/TextArea.h"
 

@@ -1,7 +1,7 @@
 #include "core/BundledVerses.h"
 #include "core/DayKey.h"
 #include "core/Encoding.h"
-#include "core/Files.h"
+#include "core/FileRead.h"
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
 #include "TempFolder.h"

@@ -1,7 +1,7 @@
 // In-place saves on the filesystems users have, each a loop image of its own: ext2 (no
 // reservations, indirect blocks), ext4, xfs and btrfs (copy on write, where a reservation holds
 // nothing for the bytes written over), filled to the byte, and a save killed midway.
-#include "core/Files.h"
+#include "core/FileReplace.h"
 
 #include "tests/common/FileState.h"
 #include "tests/common/Killed.h"
@@ -85,8 +85,9 @@ TEST(InPlaceSave, AShorterTextGoesInOnAFullDiskOfEachKind)
         const std::string shorter = textOf(200000, 's');
         const Replaced saved = ReplaceFile(disk.file("Verse.txt"), shorter);
         // Copy on write needs room for every byte written over: btrfs may refuse, and then nothing changed.
-        if (std::string(kind) != "btrfs" || saved)
+        if (std::string(kind) != "btrfs" || saved) {
             EXPECT_EQ(saved.way, SaveWay::InPlace);
+        }
         if (saved)
             expected["Verse.txt"].bytes = expected["Linked.txt"].bytes = shorter;
         expected[".filler"] = fileState(disk.file(".filler"));

@@ -1,6 +1,9 @@
 // Saves on a computer that others share: two accounts in a group, a folder anyone may write to,
 // hard links, access lists and extended attributes, all made for real on a tmpfs of the test's own.
-#include "core/Files.h"
+#include "core/FileRead.h"
+#include "core/FileReplace.h"
+#include "core/FileStamp.h"
+#include "core/OwnFiles.h"
 
 #include "tests/common/Accounts.h"
 #include "tests/common/FileState.h"

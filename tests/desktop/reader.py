@@ -351,8 +351,10 @@ class Orca:
     ALSA's null device. Both keep their files in a home of their own."""
 
     def __init__(self, desktop, root):
-        home = os.path.join(root, "orca-home")
-        config, runtime = os.path.join(home, "config"), os.path.join(home, "runtime")
+        # Short names: the socket's path must fit a socket address (107 bytes), and the test run's
+        # own temporary folder already takes a part of it.
+        home = os.path.join(root, "h")
+        config, runtime = os.path.join(home, "c"), os.path.join(home, "r")
         os.makedirs(os.path.join(config, "speech-dispatcher"), mode=0o700)
         os.makedirs(os.path.join(runtime, "speech-dispatcher"), mode=0o700)
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
@@ -361,6 +363,8 @@ class Orca:
         env = desktop.env(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
                           XDG_DATA_HOME=os.path.join(home, "data"), GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
         socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
+        if len(os.fsencode(socket)) > 107:
+            raise Failure(f"the folder {root} is too deep for speech-dispatcher's socket")
         # In the foreground, so that it ends with this script; Orca finds it at its usual socket.
         self.speech = subprocess.Popen(
             ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method", "unix_socket",

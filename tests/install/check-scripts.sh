@@ -65,10 +65,13 @@ half=$(( ($(nproc) + 1) / 2 ))
 (umask 022 && TZ=UTC LC_ALL=C.UTF-8 QUILLDAY_JOBS=$half exec bash "$scratch/clone/scripts/package.sh") \
     >"$scratch/package.out" 2>&1 &
 first=$!
-# A language other than C where the machine has one.
+# A language other than C where the machine has one. The second build leaves out the package's
+# tests: the first runs them, and two runs at once would switch the kernel's link protection under
+# each other's cases.
 language=$(locale -a | grep -m 1 -ixE 'es_ES\.utf-?8|[a-z][a-z]_[A-Z][A-Z]\.utf-?8' || echo C)
 (umask 077 && TZ=Pacific/Kiritimati LANG=$language LC_ALL=$language QUILLDAY_JOBS=$half \
-    exec bash "$scratch/elsewhere/deeper/quillday/scripts/package.sh") >"$scratch/package-2.out" 2>&1 &
+    DEB_BUILD_OPTIONS=nocheck exec bash "$scratch/elsewhere/deeper/quillday/scripts/package.sh") \
+    >"$scratch/package-2.out" 2>&1 &
 second=$!
 first_status=0 second_status=0
 wait "$first" || first_status=$?
