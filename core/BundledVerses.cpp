@@ -1,6 +1,13 @@
 #include "core/BundledVerses.h"
 
-#include <cstdlib>
+#include "core/Ascii.h"
+#include "core/Environment.h"
+#include "core/Settings.h"
+#include "core/UserFolders.h"
+
+#include <algorithm>
+#include <iterator>
+#include <sys/stat.h>
 
 const BundledVerseFile& UserVerseSource(std::string_view language)
 {
@@ -11,18 +18,11 @@ const BundledVerseFile& UserVerseSource(std::string_view language)
 }
 
 namespace {
-std::string_view variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // "es" of "es_ES.UTF-8@euro" or "es-MX", in lower case as Qt compares language codes.
 std::string languagePart(std::string_view name)
 {
     std::string part(name.substr(0, name.find_first_of("_-.@")));
-    for (char& c : part)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    std::transform(part.begin(), part.end(), part.begin(), AsciiLower);
     return part;
 }
 }
@@ -40,7 +40,8 @@ std::string MessagesLanguage(std::string_view lcAll, std::string_view lcMessages
 
 std::string EnvironmentLanguage()
 {
-    return MessagesLanguage(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE"));
+    return MessagesLanguage(EnvironmentValue("LC_ALL"), EnvironmentValue("LC_MESSAGES"), EnvironmentValue("LANG"),
+                            EnvironmentValue("LANGUAGE"));
 }
 
 std::string BundledVerseFolder(std::string_view programFolder)
@@ -51,4 +52,40 @@ std::string BundledVerseFolder(std::string_view programFolder)
 std::string TranslationFolder(std::string_view programFolder)
 {
     return std::string(programFolder) + "/../share/quillday97/translations";
+}
+
+namespace {
+std::string bundledPath(std::string_view programFolder, std::string_view name)
+{
+    return BundledVerseFolder(programFolder) + "/" + std::string(name);
+}
+
+// A name is taken by a file or a link, a link that leads nowhere too.
+bool taken(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+}
+
+std::string UserVerseSeed(std::string_view programFolder, std::string_view language)
+{
+    return bundledPath(programFolder, UserVerseSource(language).name);
+}
+
+std::vector<VerseCopy> FirstStartCopies(const std::string& dataFolder, std::string_view programFolder,
+                                        std::string_view language)
+{
+    std::vector<VerseCopy> copies;
+    const std::string userFile = NameIn(dataFolder, DefaultVerseName);
+    if (!taken(userFile))
+        copies.push_back({UserVerseSeed(programFolder, language), userFile});
+    const auto inFolder = [&dataFolder](const BundledVerseFile& file) {
+        return taken(NameIn(dataFolder, std::string(file.name)));
+    };
+    if (std::none_of(std::begin(BundledVerseFiles), std::end(BundledVerseFiles), inFolder)) {
+        for (const BundledVerseFile& file : BundledVerseFiles)
+            copies.push_back({bundledPath(programFolder, file.name), NameIn(dataFolder, std::string(file.name))});
+    }
+    return copies;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The verse files that come with the program. A start puts them in the user's data folder under
 // these names, and the user's own verse file begins as a copy of the one in the user's language.
@@ -36,3 +37,21 @@ std::string BundledVerseFolder(std::string_view programFolder);
 // The folder of the interface's catalogues (quillday97_es.qm), beside the program in the same way:
 // programFolder/../share/quillday97/translations.
 std::string TranslationFolder(std::string_view programFolder);
+
+// The bundled file the user's verse file starts as: the UserVerseSource of language in
+// BundledVerseFolder(programFolder). The window copies it at its first start; until then the
+// terminal tool reads it in place of the copy.
+std::string UserVerseSeed(std::string_view programFolder, std::string_view language);
+
+struct VerseCopy {
+    std::string bundled;
+    std::string copy;
+};
+
+// What a start copies into the data folder, so the editor never works on a read-only installed
+// file: the user's verse file (DefaultVerseName) from UserVerseSeed, and every bundled file under
+// its own name when the folder holds none of them (at the first start, and at the first start of
+// a version that brings them; one the user deleted later stays deleted). Only names no file and no
+// link takes: nothing the user has is ever replaced.
+std::vector<VerseCopy> FirstStartCopies(const std::string& dataFolder, std::string_view programFolder,
+                                        std::string_view language);

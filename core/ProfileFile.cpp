@@ -11,14 +11,6 @@
 namespace {
 constexpr std::size_t maxValueLength = 1023;
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A line without its line end: LF, or CR LF, or nothing on the last line.
 std::string_view content(std::string_view line)
 {
@@ -31,11 +23,11 @@ std::string_view content(std::string_view line)
 
 std::optional<std::string_view> sectionName(std::string_view line)
 {
-    line = trimBlanks(content(line));
+    line = TrimBlanks(content(line));
     const std::size_t close = line.find(']');
     if (line.empty() || line.front() != '[' || close == std::string_view::npos)
         return std::nullopt;
-    return trimBlanks(line.substr(1, close - 1));
+    return TrimBlanks(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -46,11 +38,11 @@ struct KeyLine {
 std::optional<KeyLine> keyLine(std::string_view line)
 {
     const std::string_view text = content(line);
-    const std::string_view trimmed = trimBlanks(text);
+    const std::string_view trimmed = TrimBlanks(text);
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || trimmed.front() == ';' || trimmed.front() == '#' || sectionName(line))
         return std::nullopt;
-    return KeyLine{trimBlanks(text.substr(0, equals)), trimBlanks(text.substr(equals + 1))};
+    return KeyLine{TrimBlanks(text.substr(0, equals)), TrimBlanks(text.substr(equals + 1))};
 }
 
 std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::string_view section, std::string_view key)
@@ -78,7 +70,7 @@ std::optional<std::size_t> sectionEnd(const std::vector<std::string>& lines, std
                 break;
             if (EqualsIgnoringAsciiCase(*name, section))
                 last = i;
-        } else if (last && !trimBlanks(content(lines[i])).empty()) {
+        } else if (last && !TrimBlanks(content(lines[i])).empty()) {
             last = i;
         }
     }
@@ -146,7 +138,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*end), entry + m_lineEnd);
     } else {
         endLastLine();
-        if (!lines.empty() && !trimBlanks(content(lines.back())).empty())
+        if (!lines.empty() && !TrimBlanks(content(lines.back())).empty())
             lines.push_back(m_lineEnd);
         lines.push_back("[" + std::string(section) + "]" + m_lineEnd);
         lines.push_back(entry + m_lineEnd);

@@ -1,24 +1,35 @@
 #include "core/UserFolders.h"
 
-#include <cstdlib>
+#include "core/Environment.h"
+
+#include <algorithm>
 
 namespace {
-std::string variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string homeOr(const char* name, const char* inHome)
 {
-    const std::string value = variable(name);
-    return value.empty() ? variable("HOME") + inHome : value;
+    const std::string value = EnvironmentValue(name);
+    return value.empty() ? EnvironmentValue("HOME") + inHome : value;
 }
 }
 
 std::string ConfigHome()
 {
     return homeOr("XDG_CONFIG_HOME", "/.config");
+}
+
+std::vector<std::string> SystemConfigFolders()
+{
+    const std::string folders = EnvironmentValue("XDG_CONFIG_DIRS");
+    if (folders.empty())
+        return {"/etc/xdg"};
+    std::vector<std::string> list;
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        if (end > start)
+            list.push_back(folders.substr(start, end - start));
+        start = end + 1;
+    }
+    return list;
 }
 
 std::string DataHome()

@@ -66,7 +66,6 @@ std::optional<VerseLines> VerseIndex::lookUp(const std::string& fileName, std::s
         m_stamp.reset();
         VerseScanner scanner(file);
         m_offsets.emplace(scanner);
-        ++m_scans;
         if (stamp && settledBefore(*stamp, scanBegan))
             m_stamp = stamp;
     }

@@ -36,11 +36,8 @@ VerseLines CopyVerseAfterKeyLine(ByteSource& rest, std::size_t blockSize);
 class VerseIndex {
 public:
     std::optional<VerseLines> lookUp(const std::string& fileName, std::string_view key);
-    // How often a file was read whole, so that a test can tell the offsets were used.
-    std::size_t scans() const { return m_scans; }
 
 private:
     std::optional<KeyOffsets> m_offsets;
     std::optional<FileStamp> m_stamp;   // of the file the offsets were taken from, when they can be trusted
-    std::size_t m_scans = 0;
 };

@@ -93,14 +93,6 @@ bool hasLoneLineFeed(const char* begin, const char* end, char before)
 }
 }
 
-std::size_t MemorySource::read(char* buffer, std::size_t size)
-{
-    const std::size_t count = std::min(size, m_rest.size());
-    std::memcpy(buffer, m_rest.data(), count);
-    m_rest.remove_prefix(count);
-    return count;
-}
-
 VerseScanner::VerseScanner(ByteSource& source, Lines lines, std::size_t blockSize, std::size_t maxLineLength)
     : m_source(source),
       m_countLines(lines == Lines::Counted),

@@ -18,16 +18,6 @@ inline bool IsVerseBlank(unsigned char byte)
     return byte <= 0x20 && byte != 0x1A;
 }
 
-// Bytes already in memory: tests and fuzz targets feed the reader through this.
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::string_view bytes) : m_rest(bytes) {}
-    std::size_t read(char* buffer, std::size_t size) override;
-
-private:
-    std::string_view m_rest;
-};
-
 // The verse file's two reading steps over a stream of bytes, read front to back in blocks.
 // Lines end with CR LF or a lone CR; the first Ctrl-Z (0x1A) ends the text; a blank is any
 // byte from 0x00 to 0x20 except 0x1A. Memory stays at one block plus one line's bound.

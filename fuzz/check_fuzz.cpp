@@ -3,6 +3,7 @@
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
 #include "core/VerseScanner.h"
+#include "tests/common/MemorySource.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "core/Verse.h"
 #include "core/VerseIndex.h"
 #include "core/VerseScanner.h"
+#include "tests/common/MemorySource.h"
 
 #include <algorithm>
 #include <cstdint>

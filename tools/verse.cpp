@@ -113,8 +113,7 @@ std::string firstStartFile(const std::string& userFile)
     struct stat status {};
     if (::lstat(userFile.c_str(), &status) == 0 || errno != ENOENT)
         return userFile;
-    const std::string_view bundled = UserVerseSource(EnvironmentLanguage()).name;
-    const std::string path = BundledVerseFolder(programFolder()) + "/" + std::string(bundled);
+    const std::string path = UserVerseSeed(programFolder(), EnvironmentLanguage());
     return ::access(path.c_str(), R_OK) == 0 ? path : userFile;
 }
 

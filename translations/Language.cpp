@@ -1,9 +1,9 @@
 #include "translations/Language.h"
 
 #include "core/BundledVerses.h"
+#include "ui/FileNames.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -19,14 +19,9 @@ QString& languageInUse()
 bool loadOwn(QTranslator& translator, const QString& language)
 {
     const QString name = QStringLiteral("quillday97_") + language;
-    const std::string programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    return translator.load(name, QFile::decodeName(TranslationFolder(programFolder).c_str()));
+    const std::string programFolder = nameBytes(QCoreApplication::applicationDirPath());
+    return translator.load(name, nameText(TranslationFolder(programFolder)));
 }
-}
-
-QString localeLanguage()
-{
-    return QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part1);
 }
 
 QString installTranslations(const QString& language)

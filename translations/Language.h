@@ -4,12 +4,9 @@
 #include <QString>
 
 // The interface's language, one rule for the window and the terminal tool: the language of the
-// messages as the locale names it (the same reading that picks the bundled verse file), when the
-// program has a catalogue for it; else English, whole, Qt's own texts included.
-
-// The language of the messages as Qt reads the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), the
-// one the window's interface and its first verse file follow: "es", "en", "C" for none.
-QString localeLanguage();
+// messages as the locale names it (EnvironmentLanguage, the same reading that picks the bundled
+// verse file), when the program has a catalogue for it; else English, whole, Qt's own texts
+// included.
 
 // Installs the program's catalogue for language (an ISO 639-1 code such as "es") and, with it, Qt's
 // own catalogue of the same language into the running application. Returns the language now in

@@ -43,7 +43,7 @@ std::optional<QAbstractSlider::SliderAction> guideScroll(int key)
 }
 
 // A screen reader reads the panel by its text; what the text is goes in the description.
-TPanel* createPanel(QWidget* parent, const char* name, const QString& description, const QRect& bounds)
+TPanel* createDescribedPanel(QWidget* parent, const char* name, const QString& description, const QRect& bounds)
 {
     auto* panel = new TPanel(QString(), parent);
     panel->setObjectName(QString::fromLatin1(name));
@@ -62,17 +62,17 @@ TfrmAbout::TfrmAbout()
     setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(designPx(490), designPx(217));
     createPanels();
-    createButton();
+    createOkButton();
     createGuide();
 }
 
 void TfrmAbout::createPanels()
 {
-    Panel1 = createPanel(this, "Panel1", tr("Program and version"), designRect(4, 4, 185, 21));
-    Panel2 = createPanel(this, "Panel2", tr("Release date"), designRect(4, 28, 185, 21));
+    Panel1 = createDescribedPanel(this, "Panel1", tr("Program and version"), designRect(4, 4, 185, 21));
+    Panel2 = createDescribedPanel(this, "Panel2", tr("Release date"), designRect(4, 28, 185, 21));
 }
 
-void TfrmAbout::createButton()
+void TfrmAbout::createOkButton()
 {
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

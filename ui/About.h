@@ -29,6 +29,6 @@ protected:
 
 private:
     void createPanels();
-    void createButton();
+    void createOkButton();
     void createGuide();
 };

@@ -31,7 +31,7 @@ TfrmCal::TfrmCal(TMemo& display) : m_display(display)
                    | Qt::WindowCloseButtonHint);
     setFont(designedFont(QStringLiteral("MS Sans Serif"), 8));
     createTabs();
-    createPanel();
+    createYearPanel();
     createCalendar();
     setTabOrder(TabControl1, SpinEdit2);
     setTabOrder(SpinEdit2, Calendar1);
@@ -54,7 +54,7 @@ void TfrmCal::createTabs()
     connect(TabControl1, &TTabControl::changed, this, guarded([this] { TabControl1Change(); }));
 }
 
-void TfrmCal::createPanel()
+void TfrmCal::createYearPanel()
 {
     Panel1 = new QWidget(TabControl1->page());
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -44,7 +44,7 @@ protected:
 private:
     TMemo& m_display;
     void createTabs();
-    void createPanel();
+    void createYearPanel();
     void createCalendar();
     void lowerDayForMonth(int tabIndex);
     void showDate(const TDateTime& date);

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "ui/Dialogs.h"
+#include "ui/FileNames.h"
 #include "ui/Geometry.h"
 #include "ui/Guards.h"
 #include "ui/Values.h"
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,17 +50,6 @@ namespace {
 QString editorCaption(const QString& file)
 {
     return TfrmEdit::tr("Text Editor - %1").arg(file);
-}
-
-// File names are bytes to the file system and to core; Qt holds them in the local encoding.
-std::string nameBytes(const QString& name)
-{
-    return QFile::encodeName(name).toStdString();
-}
-
-QString nameText(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
 QString bareFileName(const QString& name)
@@ -514,20 +503,25 @@ void TfrmEdit::SelectNone1Click()
     RichEdit1->setTextCursor(cursor);
 }
 
+QString TfrmEdit::TmpName() const
+{
+    return m_snapshotOf ? changeFileExt(*m_snapshotOf, ".tmp") : QString();
+}
+
 void TfrmEdit::MakeTempCopy()
 {
-    TmpName = changeFileExt(CurFile, ".tmp");
     m_snapshotOf = CurFile;
-    writeOwnCopy(TmpName);
+    writeOwnCopy(TmpName());
 }
 
 void TfrmEdit::TempToBackup()
 {
-    BakName = changeFileExt(TmpName, ".bak");
+    const QString snapshot = TmpName();
+    const QString BakName = changeFileExt(snapshot, ".bak");
     // A backup that exists is kept, and a missing snapshot is no error: neither is reported. A link
     // or another user's file under the snapshot's name is not the snapshot and stays. The backup
     // is readable by no more users than its file is now.
-    RenameNoReplace(nameBytes(TmpName), nameBytes(BakName), nameBytes(m_snapshotOf));
+    RenameNoReplace(nameBytes(snapshot), nameBytes(BakName), nameBytes(m_snapshotOf.value_or(QString())));
 }
 
 // Each dialog starts at CurFile with the filter of its own last OK. OK makes the chosen file's

@@ -42,8 +42,6 @@ public:
     TextArea* RichEdit1 = nullptr;
 
     QString CurFile;   // where Save writes; shown in the caption and the close question
-    QString TmpName;   // the snapshot: CurFile with ".tmp"
-    QString BakName;   // the backup: TmpName with ".bak"
 
     void FormActivate();
     // Whether the window may close; asks about unsaved changes.
@@ -116,7 +114,12 @@ private:
     // CurFile as it was when loaded or last saved: a save that finds it otherwise asks first.
     std::optional<FileStamp> m_stamp;
     QString m_keptName;   // kept unsaved text brought back, removed once saved to CurFile
-    QString m_snapshotOf;   // the file TmpName copies, whose permissions its backup takes
+    // The file the last snapshot copies, whose permissions its backup takes: CurFile as it was
+    // then, since Save As moves CurFile on but not the snapshot. Nothing before the first.
+    std::optional<QString> m_snapshotOf;
+    // The snapshot's name: m_snapshotOf with ".tmp" (an empty one gives ".tmp"); the backup's,
+    // BakName, is TmpName with ".bak".
+    QString TmpName() const;
     QString m_openFilter;                           // the filter chosen at the last OK of each dialog
     QString m_saveFilter;
 };

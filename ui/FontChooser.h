@@ -16,9 +16,6 @@ class FontChooser : public QDialog {
 public:
     FontChooser(QWidget* parent, const FontChoice& initial);
 
-    QFontDialog* fontDialog() const { return m_fontDialog; }
-    QComboBox* colorBox() const { return m_colorBox; }
-
     // What the user picked, once accepted; after a cancel, the font it was given.
     FontChoice outcome() const;
 

@@ -2,9 +2,11 @@
 
 #include "core/Autostart.h"
 #include "core/Colors.h"
+#include "core/UserFolders.h"
 #include "core/Verse.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
+#include "ui/FileNames.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/Guards.h"
@@ -25,7 +27,6 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 
 namespace {
 QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
@@ -106,11 +107,11 @@ void describeSample(TPanel& sample, const QString& display)
 // the system's after it.
 LogOnFolders logOnFolders()
 {
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    LogOnFolders folders{QFile::encodeName(user + QStringLiteral("/autostart")).toStdString(), {}};
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+    const std::string user = ConfigHome();
+    LogOnFolders folders{user + "/autostart", {}};
+    for (const std::string& folder : SystemConfigFolders())
         if (folder != user)
-            folders.system.push_back(QFile::encodeName(folder + QStringLiteral("/autostart")).toStdString());
+            folders.system.push_back(folder + "/autostart");
     return folders;
 }
 
@@ -120,7 +121,7 @@ void startAtLogOn(bool on)
     QFile launcher(QStringLiteral(":/org.quillday.quillday97.desktop"));
     launcher.open(QIODevice::ReadOnly);
     SetStartAtLogOn(logOnFolders(), on, launcher.readAll().toStdString(),
-                    QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+                    nameBytes(QCoreApplication::applicationFilePath()));
 }
 
 // The keyboard reaches the font button, not the sample: the button says the font it holds, the
@@ -142,13 +143,10 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
     drawn.setFamily(drawnFace(drawn.family()));
     sample.setFont(drawn);
     sample.setFontColor(chosen.color);
-    const QString chosenFace = chosen.font.family().left(31);
-    setting.Font = chosenFace.toStdString();
+    setting.Font = keptFace(chosen.font.family()).toStdString();
     setting.FontSize = pointsOf(chosen.font);
     setting.FontColor = ResolveColor(chosen.color, systemColorRgb);
-    display.setFontFace(chosenFace);
-    display.setFontSize(setting.FontSize);
-    display.setFontColor(setting.FontColor);
+    display.applyFont(setting);
 }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "translations/Language.h"
+#include "ui/FileNames.h"
 #include "ui/Guards.h"
 #include "ui/Main.h"
 
@@ -13,40 +14,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QStandardPaths>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace {
-QString fromName(std::string_view name)
+// A copy the user can write to, though the installed file is read-only.
+void copyBundled(const VerseCopy& file)
 {
-    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
-}
-
-// Copies a bundled file into the data folder under the given name; a file of that name that is
-// there already is left as it is.
-void copyBundled(std::string_view bundled, const QString& copy)
-{
-    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
-        return;
-    const std::string folder = BundledVerseFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    if (QFile::copy(QFile::decodeName(folder.c_str()) + QLatin1Char('/') + fromName(bundled), copy))
+    const QString copy = nameText(file.copy);
+    if (QFile::copy(nameText(file.bundled), copy))
         QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
 }
 }
 
 void useInterfaceLanguage()
 {
-    installTranslations(localeLanguage());
+    installTranslations(QString::fromStdString(EnvironmentLanguage()));
 }
 
 namespace {
@@ -84,35 +73,22 @@ void releasePlatformMessages()
     heldMessages.clear();
 }
 
-// The verse file is the user's own copy in the data folder, seeded from the bundled file in the
-// user's language, so the editor never works on a read-only installed file and nothing is written
-// into a checkout. The bundled translations go beside it when the folder holds none of them: at
-// the first start, and at the first start of a version that brings them. A translation the user
-// deleted later stays deleted; nothing the user has is ever replaced.
+// The verse file is the user's own copy in the data folder (FirstStartCopies), so nothing is
+// written into a checkout either.
 void enterDataFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillday97");
-    QDir().mkpath(folder);
-    const std::string dataFolder = QFile::encodeName(folder).toStdString();
-    const auto copyIn = [&dataFolder](std::string_view name) { return fromName(NameIn(dataFolder, std::string(name))); };
-    copyBundled(UserVerseSource(localeLanguage().toStdString()).name, copyIn(DefaultVerseName));
-    const auto inFolder = [&copyIn](const BundledVerseFile& file) {
-        const QFileInfo copy(copyIn(file.name));
-        return copy.exists() || copy.isSymLink();
-    };
-    if (std::none_of(std::begin(BundledVerseFiles), std::end(BundledVerseFiles), inFolder)) {
-        for (const BundledVerseFile& file : BundledVerseFiles)
-            copyBundled(file.name, copyIn(file.name));
-    }
-    QDir::setCurrent(folder);
+    const std::string folder = DataFolder();
+    QDir().mkpath(nameText(folder));
+    for (const VerseCopy& file : FirstStartCopies(folder, nameBytes(QCoreApplication::applicationDirPath()), EnvironmentLanguage()))
+        copyBundled(file);
+    QDir::setCurrent(nameText(folder));
 }
 
 void useConfigFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(folder);
-    SetProfileFolder(QFile::encodeName(folder).toStdString());
+    const std::string folder = ConfigHome();
+    QDir().mkpath(nameText(folder));
+    SetProfileFolder(folder);
 }
 
 void leaveStartsToAutostart()

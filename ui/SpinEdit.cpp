@@ -79,11 +79,11 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, QWidget* parent)
     setFocusPolicy(m_edit->focusPolicy());
     m_edit->setFocusProxy(this);
     setAccessibleDescription(tr("Up and Down step it"));
-    m_up = createButton(Qt::UpArrow, Increment, QStringLiteral("up"), tr("Up"));
-    m_down = createButton(Qt::DownArrow, -Increment, QStringLiteral("down"), tr("Down"));
+    m_up = createArrowButton(Qt::UpArrow, Increment, QStringLiteral("up"), tr("Up"));
+    m_down = createArrowButton(Qt::DownArrow, -Increment, QStringLiteral("down"), tr("Down"));
 }
 
-QToolButton* TSpinEdit::createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption)
+QToolButton* TSpinEdit::createArrowButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption)
 {
     // The buttons sit over the text box, inside its frame. A button steps when released over it,
     // and while held once more at each repeat: QAbstractButton's auto-repeat emits clicked() for both.

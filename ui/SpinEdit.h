@@ -26,7 +26,6 @@ public:
     int maxValue() const { return m_maxValue; }
 
     QString text() const;
-    QLineEdit* textBox() const { return m_edit; }
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 
@@ -41,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* createButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
+    QToolButton* createArrowButton(Qt::ArrowType arrow, int steps, const QString& name, const QString& caption);
     bool filterKey(const QKeyEvent* event);
     void step(int steps);
 

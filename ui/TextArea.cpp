@@ -7,6 +7,11 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+QString keptFace(const QString& face)
+{
+    return face.left(31);
+}
+
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
 }
@@ -15,7 +20,7 @@ void TextArea::setFontFace(const QString& face)
 {
     if (face.isEmpty())
         return;
-    m_face = face.left(31);
+    m_face = keptFace(face);
     QFont f = font();
     f.setFamily(drawnFace(m_face));
     setFont(f);
@@ -40,6 +45,11 @@ void TextArea::setFontSize(int points)
 void TextArea::apply(const TextStyle& style)
 {
     setColor(style.Color);
+    applyFont(style);
+}
+
+void TextArea::applyFont(const TextStyle& style)
+{
     setFontFace(fromBytes(style.Font));
     setFontColor(style.FontColor);
     setFontSize(style.FontSize);

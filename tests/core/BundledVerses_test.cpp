@@ -4,12 +4,15 @@
 #include "core/FileRead.h"
 #include "core/Verse.h"
 #include "core/VerseCheck.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 std::string readAll(const std::string& path)
@@ -118,5 +121,54 @@ TEST(BundledVerses, TheLanguageIsReadAsQtReadsIt)
 {
     for (const LanguageCase& c : languageCases)
         EXPECT_EQ(MessagesLanguage(c.lcAll, c.lcMessages, c.lang, c.language), c.expected) << c.name;
+}
+
+// What a start copies, case by case: the folder's names before, the copies made, as
+// "bundled -> copy" without the folders.
+struct CopiesCase {
+    const char* name;
+    std::vector<std::string> present;
+    std::string language;
+    std::vector<std::string> copies;
+};
+
+TEST(BundledVerses, AStartCopiesOnlyIntoFreeNames)
+{
+    const std::vector<std::string> all{"King James Version.txt -> Verse.txt",
+                                       "King James Version.txt -> King James Version.txt",
+                                       "World English Bible.txt -> World English Bible.txt",
+                                       "Reina-Valera 1909.txt -> Reina-Valera 1909.txt"};
+    const std::vector<CopiesCase> cases = {
+        {"an empty folder takes everything", {}, "en", all},
+        {"Spanish seeds the Reina-Valera", {},
+         "es", {"Reina-Valera 1909.txt -> Verse.txt", all[1], all[2], all[3]}},
+        {"a language without a file seeds the first", {}, "", all},
+        {"the user's file stays", {"Verse.txt"}, "es", {all[1], all[2], all[3]}},
+        {"one translation there, none is brought back", {"World English Bible.txt"}, "en", {all[0]}},
+        {"a link that leads nowhere takes its name", {"@Verse.txt", "@Reina-Valera 1909.txt"}, "en", {}},
+    };
+    for (const CopiesCase& c : cases) {
+        TempFolder data;
+        for (const std::string& name : c.present) {
+            if (name.front() == '@')
+                ASSERT_EQ(::symlink("/nowhere", data.file(name.substr(1)).c_str()), 0);
+            else
+                data.write(name, "mine");
+        }
+        std::vector<std::string> copies;
+        for (const VerseCopy& copy : FirstStartCopies(data.path(), "/p/bin", c.language)) {
+            const std::string folder = "/p/bin/../share/quillday97/verses/";
+            EXPECT_EQ(copy.bundled.substr(0, folder.size()), folder) << c.name;
+            EXPECT_EQ(copy.copy.substr(0, data.path().size() + 1), data.path() + "/") << c.name;
+            copies.push_back(copy.bundled.substr(folder.size()) + " -> " + copy.copy.substr(data.path().size() + 1));
+        }
+        EXPECT_EQ(copies, c.copies) << c.name;
+    }
+}
+
+TEST(BundledVerses, TheUserFileIsSeededFromTheFileInTheLanguage)
+{
+    EXPECT_EQ(UserVerseSeed("/usr/bin", "es"), "/usr/bin/../share/quillday97/verses/Reina-Valera 1909.txt");
+    EXPECT_EQ(UserVerseSeed("/usr/bin", "de"), "/usr/bin/../share/quillday97/verses/King James Version.txt");
 }
 }

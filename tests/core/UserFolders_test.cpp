@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 // Sets or unsets one variable for the test and puts the old value back afterwards.
@@ -52,6 +53,26 @@ TEST(UserFolders, FollowTheBaseDirectoryRules)
         const ScopedVariable data("XDG_DATA_HOME", c.xdgData);
         EXPECT_EQ(ConfigHome(), c.config) << c.name;
         EXPECT_EQ(DataFolder(), c.data) << c.name;
+    }
+}
+
+TEST(UserFolders, TheSystemFoldersFollowTheBaseDirectoryRules)
+{
+    struct SystemCase {
+        const char* variable;
+        std::vector<std::string> folders;
+    };
+    const SystemCase cases[] = {
+        {nullptr, {"/etc/xdg"}},
+        {"", {"/etc/xdg"}},
+        {"/a", {"/a"}},
+        {"/a:/b", {"/a", "/b"}},
+        {":/a::/b:", {"/a", "/b"}},
+        {":", {}},
+    };
+    for (const SystemCase& c : cases) {
+        const ScopedVariable dirs("XDG_CONFIG_DIRS", c.variable);
+        EXPECT_EQ(SystemConfigFolders(), c.folders) << (c.variable ? c.variable : "unset");
     }
 }
 

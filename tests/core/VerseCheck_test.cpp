@@ -2,6 +2,7 @@
 
 #include "core/Verse.h"
 #include "core/VerseScanner.h"
+#include "tests/common/MemorySource.h"
 
 #include <gtest/gtest.h>
 

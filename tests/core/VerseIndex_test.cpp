@@ -9,7 +9,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <fcntl.h>
+#include <fstream>
+#include <optional>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -18,6 +21,49 @@
 #include <vector>
 
 namespace {
+// Lines before the first key, which every lookup passes over: the files are large enough that a
+// lookup by the kept offsets, which reads from its verse on, reads less than half of one.
+const std::string preamble = [] {
+    std::string lines;
+    for (int i = 0; i < 8192; ++i)
+        lines += "no key on this line\r\n";
+    return lines;
+}();
+
+// The bytes this process has read so far, as the kernel counts them.
+std::uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// An index whose scans are counted from outside: a lookup that reads at least half the file read
+// it whole.
+class CountedIndex {
+public:
+    std::optional<VerseLines> lookUp(const std::string& name, std::string_view key)
+    {
+        struct stat info {};
+        const bool there = ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        const std::uint64_t before = bytesRead();
+        std::optional<VerseLines> lines = m_index.lookUp(name, key);
+        if (there && bytesRead() - before >= std::uint64_t(info.st_size) / 2)
+            ++m_scans;
+        return lines;
+    }
+    std::size_t scans() const { return m_scans; }
+
+private:
+    VerseIndex m_index;
+    std::size_t m_scans = 0;
+};
+
 // Every day of a leap year, some with their verse indented or across blank lines; then keys no
 // calendar asks for.
 std::vector<std::string> allKeys()
@@ -31,7 +77,7 @@ std::vector<std::string> allKeys()
 
 std::string verseFile(const std::string& tag)
 {
-    std::string file = "Verses " + tag + "\r\n";
+    std::string file = "Verses " + tag + "\r\n" + preamble;
     int n = 0;
     for (const std::string& key : allKeys()) {
         if (++n % 7 == 0)
@@ -72,7 +118,7 @@ timespec modifiedOf(const std::string& name)
     return info.st_mtim;
 }
 
-void expectAsAFullLookup(VerseIndex& index, const std::string& name, const std::string& what)
+void expectAsAFullLookup(CountedIndex& index, const std::string& name, const std::string& what)
 {
     for (const std::string& key : allKeys())
         EXPECT_EQ(index.lookUp(name, key), TryReadVerseLines(name, FileKinds::Regular, key)) << key << ", " << what;
@@ -117,7 +163,7 @@ TEST(VerseIndex, ShowsWhatAFullLookupShowsThroughEveryChange)
         const std::string name = folder.file("Verse.txt");
         folder.write("Verse.txt", verseFile("A"));
         nextTick();
-        VerseIndex index;
+        CountedIndex index;
         expectAsAFullLookup(index, name, "before");
         EXPECT_EQ(index.scans(), 1u) << "one scan serves every day of an unchanged file";
         c.change(folder, name);
@@ -134,13 +180,13 @@ TEST(VerseIndex, AChangedFileIsReadAgain)
 {
     TempFolder folder;
     const std::string name = folder.file("Verse.txt");
-    folder.write("Verse.txt", "[0101]\r\nold\r\n[end]\r\n");
+    folder.write("Verse.txt", preamble + "[0101]\r\nold\r\n[end]\r\n");
     nextTick();
-    VerseIndex index;
+    CountedIndex index;
     EXPECT_EQ(index.lookUp(name, "[0101]"), VerseLines{"old"});
     const timespec time = modifiedOf(name);
     nextTick();
-    folder.write("Verse.txt", "[0101]\r\nnew\r\n[end]\r\n");
+    folder.write("Verse.txt", preamble + "[0101]\r\nnew\r\n[end]\r\n");
     setModified(name, time);
     EXPECT_EQ(index.lookUp(name, "[0101]"), VerseLines{"new"});
     EXPECT_EQ(index.scans(), 2u);
@@ -157,7 +203,7 @@ TEST(VerseIndex, AFileChangedInTheTickOfItsScanIsReadAgain)
 {
     TempFolder folder;
     const std::string name = folder.file("Verse.txt");
-    VerseIndex index;
+    CountedIndex index;
     for (int round = 0; round < 20; ++round) {
         const std::string verse = round % 2 ? "odd" : "even";
         folder.write("Verse.txt", "[0101]\r\n" + verse + "\r\n[end]\r\n");
@@ -168,11 +214,11 @@ TEST(VerseIndex, AFileChangedInTheTickOfItsScanIsReadAgain)
 TEST(VerseIndex, AnotherFileOrNoneIsNoneOfTheOld)
 {
     TempFolder folder;
-    folder.write("a.txt", "[0101]\r\na\r\n[end]\r\n");
-    folder.write("b.txt", "[0101]\r\nb\r\n[end]\r\n");
+    folder.write("a.txt", preamble + "[0101]\r\na\r\n[end]\r\n");
+    folder.write("b.txt", preamble + "[0101]\r\nb\r\n[end]\r\n");
     ::link(folder.file("a.txt").c_str(), folder.file("link.txt").c_str());
     nextTick();
-    VerseIndex index;
+    CountedIndex index;
     EXPECT_EQ(index.lookUp(folder.file("a.txt"), "[0101]"), VerseLines{"a"});
     EXPECT_EQ(index.lookUp(folder.file("b.txt"), "[0101]"), VerseLines{"b"});
     EXPECT_EQ(index.lookUp(folder.file("absent.txt"), "[0101]"), std::nullopt);

@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "tests/common/Stuck.h"
+#include "tests/common/MemorySource.h"
 
 #include <gtest/gtest.h>
 

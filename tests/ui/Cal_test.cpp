@@ -465,14 +465,14 @@ TEST_F(CalendarWindow, YearFieldTakesTheFocusForItsText)
     create(date(2024, 3, 15));
     show();
     calendar()->setFocus();
-    QTest::mouseClick(yearField()->textBox(), Qt::LeftButton);
+    QTest::mouseClick(yearField()->findChild<QLineEdit*>(), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), yearField());
     calendar()->setFocus();
     QTest::keyClick(calendar(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), yearField());
-    EXPECT_EQ(yearField()->textBox()->selectedText(), QStringLiteral("2024"));
+    EXPECT_EQ(yearField()->findChild<QLineEdit*>()->selectedText(), QStringLiteral("2024"));
     QTest::keyClick(yearField(), Qt::Key_Right);
-    EXPECT_EQ(yearField()->textBox()->selectedText(), QString()) << "keys the field does not use reach its text";
+    EXPECT_EQ(yearField()->findChild<QLineEdit*>()->selectedText(), QString()) << "keys the field does not use reach its text";
 }
 
 TEST_F(CalendarWindow, YearFieldValueIsBroughtIntoRange)

@@ -157,7 +157,7 @@ protected:
         for (int i = 0; i < tabs->count(); ++i)
             texts.push_back({QStringLiteral("month tab ") + tabs->tabText(i),
                              painted(tabs, tabs->tabRect(i).adjusted(3, 3, -3, -1))});
-        texts.push_back({QStringLiteral("year field"), painted(cal->SpinEdit2->textBox())});
+        texts.push_back({QStringLiteral("year field"), painted(cal->SpinEdit2->findChild<QLineEdit*>())});
         texts.push_back({QStringLiteral("Today button"), painted(cal->Button6, cal->Button6->rect().adjusted(4, 4, -4, -4))});
         cal->hide();
 
@@ -172,7 +172,7 @@ protected:
                              painted(button, button->rect().adjusted(4, 4, -4, -4))});
         chooser = std::make_unique<FontChooser>(options, FontChoice{frmMain->Memo1->font(), 0, 0x00FFFFFF});
         open(chooser.get());
-        auto* sample = chooser->fontDialog()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        auto* sample = chooser->findChild<QFontDialog*>()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
         texts.push_back({QStringLiteral("font chooser sample"), painted(sample, sample->rect().adjusted(3, 3, -3, -3))});
         chooser->hide();
         options->hide();

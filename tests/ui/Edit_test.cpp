@@ -174,7 +174,7 @@ TEST_F(Editor, ShowingLoadsTheVerseFileWithCaretAtStart)
     EXPECT_FALSE(modified());
     EXPECT_EQ(editor.windowTitle(), "Text Editor - Verse.txt");
     EXPECT_EQ(editor.CurFile, "Verse.txt");
-    EXPECT_EQ(editor.TmpName, "Verse.tmp");
+    expectFile("Verse.tmp", "first\r\nsecond\r\n");
 }
 
 TEST_F(Editor, ShowingResolvesTheDefaultNameInTheFolderOfTheLastOpen)

@@ -19,15 +19,26 @@
 #include <functional>
 
 namespace {
+// The chooser's parts, found as a screen reader finds them.
+QFontDialog* fontDialogOf(const FontChooser& chooser)
+{
+    return chooser.findChild<QFontDialog*>();
+}
+
+QComboBox* colorBoxOf(const FontChooser& chooser)
+{
+    return chooser.findChild<QComboBox*>(QStringLiteral("colorBox"));
+}
+
 TEST(FontChooser, OffersTheSixteenColoursAndTheFontDialogsEffects)
 {
     FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), 0x000000FF});
-    ASSERT_EQ(chooser.colorBox()->count(), 16);
-    EXPECT_EQ(chooser.colorBox()->currentText(), QStringLiteral("Red"));
-    EXPECT_FALSE(chooser.fontDialog()->isWindow());
-    EXPECT_TRUE(chooser.fontDialog()->testOption(QFontDialog::NoButtons));
+    ASSERT_EQ(colorBoxOf(chooser)->count(), 16);
+    EXPECT_EQ(colorBoxOf(chooser)->currentText(), QStringLiteral("Red"));
+    EXPECT_FALSE(fontDialogOf(chooser)->isWindow());
+    EXPECT_TRUE(fontDialogOf(chooser)->testOption(QFontDialog::NoButtons));
     QStringList effects;
-    for (const QCheckBox* box : chooser.fontDialog()->findChildren<QCheckBox*>())
+    for (const QCheckBox* box : fontDialogOf(chooser)->findChildren<QCheckBox*>())
         effects << box->text().remove(QLatin1Char('&'));
     EXPECT_TRUE(effects.contains(QStringLiteral("Underline"))) << effects.join(',').toStdString();
     EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
@@ -44,11 +55,11 @@ TEST(FontChooser, SampleShowsTheColourOnTheDisplaysBackground)
     QApplication::setPalette(dark);
     {
         FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), 0, 0x00800000});
-        auto* sample = chooser.fontDialog()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        auto* sample = fontDialogOf(chooser)->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
         ASSERT_NE(sample, nullptr);
         EXPECT_EQ(sample->palette().color(QPalette::Base), QColor(0, 0, 0x80));
         EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::black));
-        chooser.colorBox()->setCurrentIndex(chooser.colorBox()->findText(QStringLiteral("White")));
+        colorBoxOf(chooser)->setCurrentIndex(colorBoxOf(chooser)->findText(QStringLiteral("White")));
         EXPECT_EQ(sample->palette().color(QPalette::Base), QColor(0, 0, 0x80));
         EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::white));
     }
@@ -59,7 +70,7 @@ TEST(FontChooser, KeepsAColourOutsideTheSixteen)
 {
     const TColor custom = 0x00123456;
     FontChooser chooser(nullptr, {QFont(QStringLiteral("DejaVu Sans"), 12), custom});
-    EXPECT_EQ(chooser.colorBox()->count(), 17);
+    EXPECT_EQ(colorBoxOf(chooser)->count(), 17);
     chooser.accept();
     EXPECT_EQ(chooser.outcome().color, custom);
 }
@@ -71,8 +82,8 @@ TEST(FontChooser, ReturnsThePickAfterOkAndTheGivenFontAfterCancel)
     picked.setStrikeOut(true);
     for (const bool ok : {true, false}) {
         FontChooser chooser(nullptr, given);
-        chooser.fontDialog()->setCurrentFont(picked);
-        chooser.colorBox()->setCurrentIndex(chooser.colorBox()->findText(QStringLiteral("Blue")));
+        fontDialogOf(chooser)->setCurrentFont(picked);
+        colorBoxOf(chooser)->setCurrentIndex(colorBoxOf(chooser)->findText(QStringLiteral("Blue")));
         ok ? chooser.accept() : chooser.reject();
         const FontChoice outcome = chooser.outcome();
         if (ok) {
@@ -161,7 +172,7 @@ TEST(FontChooser, EscEnterCancelAndOkEachCloseTheWholeChooser)
             }
         });
         EXPECT_EQ(chooser.exec(), c.result);
-        EXPECT_FALSE(chooser.fontDialog()->isHidden()) << "the lists were hidden inside the chooser";
+        EXPECT_FALSE(fontDialogOf(chooser)->isHidden()) << "the lists were hidden inside the chooser";
         EXPECT_EQ(chooser.outcome().font.pointSize(), c.size);
     }
 }

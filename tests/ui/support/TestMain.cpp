@@ -1,8 +1,8 @@
 #include "core/Settings.h"
+#include "core/UserFolders.h"
 #include "ui/Program.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillday97"));
-    SetProfileFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
+    SetProfileFolder(ConfigHome());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
