@@ -1,5 +1,6 @@
 #include "core/Autostart.h"
 
+#include "core/Ascii.h"
 #include "core/Errors.h"
 #include "core/FileRead.h"
 #include "core/OwnFiles.h"
@@ -11,14 +12,6 @@
 
 namespace {
 constexpr std::string_view entryGroup = "[Desktop Entry]";
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The lines of a desktop entry file, without their line ends.
 std::vector<std::string_view> linesOf(std::string_view bytes)
@@ -48,12 +41,12 @@ bool isKeyLine(std::string_view line)
 // Blanks around the equals sign do not count.
 std::string_view keyOf(std::string_view line)
 {
-    return trimmed(line.substr(0, line.find('=')));
+    return TrimBlanks(line.substr(0, line.find('=')));
 }
 
 std::string_view valueOf(std::string_view line)
 {
-    return trimmed(line.substr(line.find('=') + 1));
+    return TrimBlanks(line.substr(line.find('=') + 1));
 }
 
 // The escapes of every string value, which a reader undoes before anything else.

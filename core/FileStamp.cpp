@@ -4,17 +4,15 @@
 
 #include <fcntl.h>
 
-namespace {
-std::int64_t nanoseconds(const timespec& time)
+std::int64_t Nanoseconds(const timespec& time)
 {
     return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
 }
 
 FileStamp StampOf(const struct stat& info)
 {
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
-            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+            Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }
 
 std::optional<FileStamp> StampOf(int fd)

@@ -22,6 +22,8 @@ struct FileStamp {
 std::optional<FileStamp> StampOf(int fd);
 // The stamp of a file as fstat or stat tells it.
 FileStamp StampOf(const struct stat& info);
+// A time as the stamps hold it.
+std::int64_t Nanoseconds(const timespec& time);
 
 // Where a name leads now, followed by the kernel as it follows it for this user (its protection of
 // links in sticky folders included), never by reading links here.

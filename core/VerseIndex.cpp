@@ -1,6 +1,7 @@
 #include "core/VerseIndex.h"
 
 #include "core/DayKey.h"
+#include "core/FileStamp.h"
 #include "core/VerseScanner.h"
 
 #include <ctime>
@@ -20,7 +21,7 @@ std::size_t numberOf(std::string_view key)
 bool settledBefore(const FileStamp& stamp, const timespec& scanBegan)
 {
     constexpr std::int64_t second = 1'000'000'000;
-    const std::int64_t began = static_cast<std::int64_t>(scanBegan.tv_sec) * second + scanBegan.tv_nsec;
+    const std::int64_t began = Nanoseconds(scanBegan);
     if (stamp.changed % second == 0)
         return stamp.changed + 2 * second <= began - began % second;
     return stamp.changed < began;
