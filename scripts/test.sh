@@ -25,8 +25,9 @@ need_packages "${build_packages[@]}" libgtest-dev qt6-base-private-dev \
     gnome-themes-extra imagemagick \
     qt6-l10n-tools qt6-translations-l10n locales \
     python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
-# The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them off.
-configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON
+# The tests and benchmarks are named: a build folder that run.sh or package.sh configured has them
+# off. A warning fails the build here, where every target is built.
+configure_and_build -DQUILLDAY_BUILD_TESTS=ON -DQUILLDAY_BUILD_BENCH=ON -DQUILLDAY_WERROR=ON
 echo "Running the tests (all they print is in $build/logs/tests.log)"
 cd "$build"
 # Every program a test starts carries this mark in its environment, so whatever still runs with it
