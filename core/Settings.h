@@ -49,5 +49,6 @@ std::string ProfilePath();
 
 void LoadSettings(TAppSettings& settings);
 // Writes settings with the geometry of the main and calendar windows. A window not made (null)
-// writes what it would have been made with: the bounds and state the settings hold.
+// writes what it would have been made with: the bounds and state the settings hold. The settings
+// then keep the maximized flags written, as the next save without that window needs them.
 void SaveSettings(TAppSettings& settings, const WindowGeometry* main, const WindowGeometry* calendar);
