@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     enterDataFolder();
     useConfigFolder();
     createWindows();
-    AppSettings.VerseName = argv[1];
+    frmMain->AppSettings.VerseName = argv[1];
     std::vector<double> times;
     for (int day = 1; day <= 31; ++day) {
         const std::string key = KeyLine(MonthDay{12, day});

@@ -179,7 +179,8 @@ void ratio(const char* what, const Series& s, const Series& base)
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
 }
 
-void runFor(const char* title, const QString& folder, const QByteArray& bytes, bool windows1252, int roundCount)
+void runFor(TAppSettings& settings, const char* title, const QString& folder, const QByteArray& bytes,
+            bool windows1252, int roundCount)
 {
     const QString source = folder + "/source.txt";
     const QString target = folder + "/target.txt";
@@ -190,8 +191,8 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
     enum { Idle, BareSet, EditorOpen, PlainWrite, SyncedWrite, Replaced, InPlace, BareSave, UnchangedSave, EditedSave,
            EditedInPlace };
     std::vector<Series> series{
-        {"idle editor (memory baseline)", [] {
-             TfrmEdit editor;
+        {"idle editor (memory baseline)", [&] {
+             TfrmEdit editor(settings);
              showSized(editor);
              return 0.0;
          }, {}},
@@ -202,7 +203,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
              return timed([&] { bare.setPlainText(text); });
          }, {}},
         {"editor open (read, decode, setPlainText)", [&] {
-             TfrmEdit editor;
+             TfrmEdit editor(settings);
              showSized(editor);
              return timed([&] { editor.loadFromFile(source); });
          }, {}},
@@ -246,7 +247,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
              return timed([&] { writeFile(target, bare.toPlainText().toUtf8()); });
          }, {}},
         {"editor save unchanged (the loaded bytes, syncs)", [&] {
-             TfrmEdit editor;
+             TfrmEdit editor(settings);
              showSized(editor);
              editor.loadFromFile(source);
              const double seconds = timed([&] { editor.saveToFile(target); });
@@ -256,7 +257,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
          }, {}},
         // An edit at the start: the save then encodes the document's text.
         {"editor save edited (encode, CR LF, syncs)", [&] {
-             TfrmEdit editor;
+             TfrmEdit editor(settings);
              showSized(editor);
              editor.loadFromFile(source);
              QTextCursor(editor.RichEdit1->document()).insertText(QStringLiteral("x"));
@@ -266,7 +267,7 @@ void runFor(const char* title, const QString& folder, const QByteArray& bytes, b
              return seconds;
          }, {}},
         {"editor save edited in place (second hard link)", [&] {
-             TfrmEdit editor;
+             TfrmEdit editor(settings);
              showSized(editor);
              editor.loadFromFile(source);
              writeWithSecondLink(linked, readFile(source));
@@ -308,8 +309,9 @@ int main(int argc, char** argv)
     // Each showing loads the verse file; a small one keeps the showings out of the figures.
     const QString small = folder.path() + "/small.txt";
     writeFile(small, "small\r\n");
-    AppSettings.VerseName = small.toStdString();
-    runFor("UTF-8 text", folder.path(), makeText("caf\xc3\xa9 "), false, roundCount);
-    runFor("Windows-1252 text", folder.path(), makeText("caf\xe9 "), true, roundCount);
+    TAppSettings settings;
+    settings.VerseName = small.toStdString();
+    runFor(settings, "UTF-8 text", folder.path(), makeText("caf\xc3\xa9 "), false, roundCount);
+    runFor(settings, "Windows-1252 text", folder.path(), makeText("caf\xe9 "), true, roundCount);
     return 0;
 }

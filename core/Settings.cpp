@@ -3,8 +3,6 @@
 #include "core/ProfileFile.h"
 #include "core/Version.h"
 
-TAppSettings AppSettings;
-
 namespace {
 std::string profileFolder;
 
@@ -102,10 +100,9 @@ std::string ProfilePath()
     return profileFolder + "/" + ProfileName;
 }
 
-void LoadSettings()
+void LoadSettings(TAppSettings& s)
 {
     const ProfileFile profile(ProfilePath(), ProfileName);
-    TAppSettings& s = AppSettings;
     s.VerseName = profile.ReadString("Properties", "VerseName", DefaultVerseName);
     loadStyle(profile, "Properties", "Main", s.Main);
     s.MainPlace = loadPlace(profile, "Properties", {1, 1, 600, 200});
@@ -114,10 +111,9 @@ void LoadSettings()
     s.CalendarPlace = loadPlace(profile, "Calendar", {1, 1, 445, 275});
 }
 
-void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar)
+void SaveSettings(TAppSettings& s, const WindowGeometry* main, const WindowGeometry* calendar)
 {
     ProfileFile profile(ProfilePath(), ProfileName);
-    TAppSettings& s = AppSettings;
     profile.WriteString("Application", "ProgramName", "Quillday97.exe");
     profile.WriteString("Application", "Version", ProgramVersion);
     profile.WriteString("Application", "ReleaseDate", ProgramReleaseDate);

@@ -12,6 +12,8 @@ struct WindowPlace {
     bool maximized = false;
 };
 
+// The program's settings as the profile holds them. The main window owns them and gives them to
+// the windows it makes; the terminal tool reads its own.
 struct TAppSettings {
     std::string VerseName;
     // MainColor, MainFont, MainFontSize and MainFontColor.
@@ -24,8 +26,6 @@ struct TAppSettings {
     // Top, Left, Height, Width and Maximized of [Calendar].
     WindowPlace CalendarPlace;
 };
-
-extern TAppSettings AppSettings;
 
 // What the settings store needs of a window; the main and calendar windows implement it.
 class WindowGeometry {
@@ -47,7 +47,8 @@ inline constexpr const char* DefaultVerseName = "Verse.txt";
 void SetProfileFolder(std::string folder);
 std::string ProfilePath();
 
-void LoadSettings();
-// Writes the settings with the geometry of the main and calendar windows. A window not made (null)
-// writes what it would have been made with: the bounds and state the settings hold.
-void SaveSettings(const WindowGeometry* main, const WindowGeometry* calendar);
+void LoadSettings(TAppSettings& settings);
+// Writes settings with the geometry of the main and calendar windows. A window not made (null)
+// writes what it would have been made with: the bounds and state the settings hold. The settings
+// then keep the maximized flags written, as the next save without that window needs them.
+void SaveSettings(TAppSettings& settings, const WindowGeometry* main, const WindowGeometry* calendar);

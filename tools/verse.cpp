@@ -121,8 +121,9 @@ std::string firstStartFile(const std::string& userFile)
 std::optional<std::string> userVerseFile()
 {
     SetProfileFolder(ConfigHome());
-    LoadSettings();
-    const std::string& name = AppSettings.VerseName;
+    TAppSettings settings;
+    LoadSettings(settings);
+    const std::string& name = settings.VerseName;
     if (name.empty()) {
         print(stderr, filledIn(VerseTool::tr("quillday97-verse: %1 names no verse file\n"), {ProfilePath()}));
         return std::nullopt;

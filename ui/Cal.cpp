@@ -23,7 +23,7 @@ namespace {
 constexpr int februaryTab = 1;
 }
 
-TfrmCal::TfrmCal(TMemo& display) : m_display(display)
+TfrmCal::TfrmCal(TMemo& display, const TAppSettings& settings) : m_display(display), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmCal"));
     setWindowTitle(tr("Calendar"));
@@ -104,7 +104,7 @@ void TfrmCal::createCalendar()
 
 void TfrmCal::FormCreate()
 {
-    setPlace(AppSettings.CalendarPlace);
+    setPlace(m_settings.CalendarPlace);
 }
 
 void TfrmCal::FormActivate()

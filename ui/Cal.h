@@ -19,7 +19,7 @@ class TfrmCal : public GeometryWindow<QDialog> {
     Q_DECLARE_TR_FUNCTIONS(TfrmCal)
 
 public:
-    explicit TfrmCal(TMemo& display);
+    TfrmCal(TMemo& display, const TAppSettings& settings);
 
     TTabControl* TabControl1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -43,6 +43,7 @@ protected:
 
 private:
     TMemo& m_display;
+    const TAppSettings& m_settings;
     void createTabs();
     void createYearPanel();
     void createCalendar();

@@ -112,7 +112,7 @@ void showScrollBarAlways(QScrollBar* bar)
 }
 }
 
-TfrmEdit::TfrmEdit()
+TfrmEdit::TfrmEdit(TAppSettings& settings) : m_settings(settings)
 {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(tr("Text Editor"));
@@ -298,8 +298,8 @@ bool TfrmEdit::guardedCloseQuery()
 
 void TfrmEdit::FormActivate()
 {
-    RichEdit1->apply(AppSettings.Editor);
-    const QString verseName = nameText(AppSettings.VerseName);
+    RichEdit1->apply(m_settings.Editor);
+    const QString verseName = nameText(m_settings.VerseName);
     loadFromFile(verseName);
     setWindowTitle(editorCaption(verseName));
     CurFile = verseName;
@@ -442,7 +442,7 @@ void TfrmEdit::SaveAs1Click()
 void TfrmEdit::SetAsDefault1Click()
 {
     if (!CurFile.isEmpty())
-        AppSettings.VerseName = nameBytes(CurFile);
+        m_settings.VerseName = nameBytes(CurFile);
 }
 
 void TfrmEdit::Close1Click()

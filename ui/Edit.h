@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/FileRead.h"
 #include "core/FileReplace.h"
+#include "core/Settings.h"
 #include "ui/Dialogs.h"
 #include "ui/TextArea.h"
 
@@ -23,7 +24,7 @@ class TfrmEdit : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(TfrmEdit)
 
 public:
-    TfrmEdit();
+    explicit TfrmEdit(TAppSettings& settings);
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
@@ -82,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TAppSettings& m_settings;   // the editor's style and the verse file it opens and sets
     void createEditor();
     void createMenu();
     void createFileMenu();

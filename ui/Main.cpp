@@ -77,25 +77,25 @@ TfrmAbout& TfrmMain::aboutBox()
 
 TfrmCal& TfrmMain::calendarWindow()
 {
-    return madeOnFirstUse(m_frmCal, *Memo1);
+    return madeOnFirstUse(m_frmCal, *Memo1, AppSettings);
 }
 
 TfrmOptions& TfrmMain::optionsDialog()
 {
     // The dialog styles the editor's text once the editor is made.
     return madeOnFirstUse(
-        m_frmOptions, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; },
+        m_frmOptions, AppSettings, *Memo1, [this] { return m_frmEdit ? m_frmEdit->RichEdit1 : nullptr; },
         [this] { saveSettings(); });
 }
 
 TfrmEdit& TfrmMain::textEditor()
 {
-    return madeOnFirstUse(m_frmEdit);
+    return madeOnFirstUse(m_frmEdit, AppSettings);
 }
 
 void TfrmMain::createDisplay()
 {
-    Memo1 = new TMemo(this);
+    Memo1 = new TMemo(AppSettings, this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(tr("Verse"));
     Memo1->setFontFace(QStringLiteral("Courier New"));
@@ -178,7 +178,7 @@ void TfrmMain::createClock()
 
 void TfrmMain::FormCreate()
 {
-    LoadSettings();
+    LoadSettings(AppSettings);
     ApplyMainSettings();
 }
 
@@ -204,9 +204,9 @@ void TfrmMain::FormClose()
         saveSettings();
 }
 
-void TfrmMain::saveSettings() const
+void TfrmMain::saveSettings()
 {
-    SaveSettings(this, m_frmCal.get());
+    SaveSettings(AppSettings, this, m_frmCal.get());
 }
 
 void TfrmMain::closeForSignal()

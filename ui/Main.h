@@ -50,6 +50,9 @@ public:
     TfrmOptions* frmOptions() const { return m_frmOptions.get(); }
     TfrmEdit* frmEdit() const { return m_frmEdit.get(); }
 
+    // Loaded as the window is made; the windows it makes are given them, and go before them.
+    TAppSettings AppSettings;
+
     TMemo* Memo1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanels[4] = {};
@@ -69,7 +72,7 @@ public:
     // Throws when the settings cannot be saved; the window then stays open.
     void FormClose();
     // The settings with the geometry of this window and of the calendar, made or not.
-    void saveSettings() const;
+    void saveSettings();
     // Closing as a signal that ends the program asks: without questions, the editor's unsaved text
     // kept beside its file, what fails told on the standard error.
     void closeForSignal();

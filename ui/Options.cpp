@@ -150,9 +150,9 @@ void chooseFont(QWidget* parent, TextArea& display, TPanel& sample, TextStyle& s
 }
 }
 
-TfrmOptions::TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText,
+TfrmOptions::TfrmOptions(TAppSettings& settings, TMemo& display, std::function<TextArea*()> madeEditorText,
                          std::function<void()> saveSettings)
-    : m_display(display), m_madeEditorText(std::move(madeEditorText)), m_saveSettings(std::move(saveSettings))
+    : m_settings(settings), m_display(display), m_madeEditorText(std::move(madeEditorText)), m_saveSettings(std::move(saveSettings))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Options"));
@@ -335,38 +335,38 @@ void TfrmOptions::done(int result)
 
 void TfrmOptions::FormActivate()
 {
-    CheckBox1->setChecked(AppSettings.SaveOnExit);
+    CheckBox1->setChecked(m_settings.SaveOnExit);
     showLogOnState();
-    Panel1->setColor(AppSettings.Main.Color);
-    Panel2->setColor(AppSettings.Editor.Color);
+    Panel1->setColor(m_settings.Main.Color);
+    Panel2->setColor(m_settings.Editor.Color);
     copyFont(editorText(), *Panel2);
     copyFont(m_display, *Panel1);
-    showColorText(ComboBox1, AppSettings.Main.Color);
-    showColorText(ComboBox2, AppSettings.Editor.Color);
+    showColorText(ComboBox1, m_settings.Main.Color);
+    showColorText(ComboBox2, m_settings.Editor.Color);
     describeFonts();
 }
 
 void TfrmOptions::ComboBox1Change()
 {
-    applyColorName(ComboBox1, m_display, *Panel1, AppSettings.Main);
+    applyColorName(ComboBox1, m_display, *Panel1, m_settings.Main);
     describeFonts();
 }
 
 void TfrmOptions::ComboBox2Change()
 {
-    applyColorName(ComboBox2, editorText(), *Panel2, AppSettings.Editor);
+    applyColorName(ComboBox2, editorText(), *Panel2, m_settings.Editor);
     describeFonts();
 }
 
 void TfrmOptions::Button2Click()
 {
-    chooseFont(this, m_display, *Panel1, AppSettings.Main);
+    chooseFont(this, m_display, *Panel1, m_settings.Main);
     describeFonts();
 }
 
 void TfrmOptions::Button4Click()
 {
-    chooseFont(this, editorText(), *Panel2, AppSettings.Editor);
+    chooseFont(this, editorText(), *Panel2, m_settings.Editor);
     describeFonts();
 }
 
@@ -390,6 +390,6 @@ void TfrmOptions::CheckBox2Click()
 
 void TfrmOptions::FormClose()
 {
-    AppSettings.SaveOnExit = CheckBox1->isChecked();
+    m_settings.SaveOnExit = CheckBox1->isChecked();
     m_display.ShowVerse(Now());
 }

@@ -23,7 +23,8 @@ class TfrmOptions : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(TfrmOptions)
 
 public:
-    TfrmOptions(TMemo& display, std::function<TextArea*()> madeEditorText, std::function<void()> saveSettings);
+    TfrmOptions(TAppSettings& settings, TMemo& display, std::function<TextArea*()> madeEditorText,
+                std::function<void()> saveSettings);
     ~TfrmOptions() override;
 
     TPanel* Panel1 = nullptr;
@@ -73,6 +74,7 @@ private:
     // editor's text is designed, which takes what the dialog sets until the editor is made.
     TextArea& editorText();
 
+    TAppSettings& m_settings;
     TMemo& m_display;
     std::function<TextArea*()> m_madeEditorText;
     std::function<void()> m_saveSettings;

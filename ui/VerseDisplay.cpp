@@ -6,7 +6,7 @@
 
 #include <QScrollBar>
 
-TMemo::TMemo(QWidget* parent) : TextArea(parent)
+TMemo::TMemo(const TAppSettings& settings, QWidget* parent) : TextArea(parent), m_settings(settings)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -62,7 +62,7 @@ void TMemo::LoadVerse(const std::string& key)
 {
     m_verseKey = key;
     clear();
-    appendLines(decoded(ReadVerse(m_index, AppSettings.VerseName, key)));
+    appendLines(decoded(ReadVerse(m_index, m_settings.VerseName, key)));
 }
 
 void TMemo::ShowVerse(const TDateTime& day)
@@ -77,5 +77,5 @@ bool TMemo::showsDay(const TDateTime& date) const
 
 QStringList TMemo::verseLinesOf(const TDateTime& day)
 {
-    return decoded(ReadVerse(m_index, AppSettings.VerseName, KeyLineOf(day)));
+    return decoded(ReadVerse(m_index, m_settings.VerseName, KeyLineOf(day)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/Settings.h"
 #include "core/VerseIndex.h"
 #include "ui/TextArea.h"
 
@@ -14,14 +15,14 @@
 class TMemo : public TextArea {
     Q_OBJECT
 public:
-    explicit TMemo(QWidget* parent = nullptr);
+    explicit TMemo(const TAppSettings& settings, QWidget* parent = nullptr);
     void clear();   // emits cleared(): each lookup starts with one
     void append(const QString& line);   // an empty text appends an empty line
     void appendLines(const QStringList& lines);   // as many appends, laid out once
     const QStringList& lines() const { return m_lines; }
 
     // Clears the display and fills it with the verse of key (such as "[0101]") from
-    // AppSettings.VerseName; key is then VerseKey().
+    // the settings' VerseName; key is then VerseKey().
     void LoadVerse(const std::string& key);
     // Shows the verse of day's month and day.
     void ShowVerse(const TDateTime& day);
@@ -37,6 +38,7 @@ signals:
     void cleared();
 
 private:
+    const TAppSettings& m_settings;
     QStringList m_lines;
     std::string m_verseKey;
     // The calendar looks up day after day in the same file: its key offsets serve them all.

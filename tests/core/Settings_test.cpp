@@ -81,13 +81,13 @@ protected:
     {
         std::filesystem::create_directory(folder.file("config"));
         SetProfileFolder(folder.file("config"));
-        AppSettings = {};
     }
 
     void writeProfile(const std::string& bytes) const { folder.write("config/Quillday97.ini", bytes); }
     std::string profile() const { return folder.read("config/Quillday97.ini"); }
 
     TempFolder folder;
+    TAppSettings AppSettings;
     FakeWindow main{mainBounds, TWindowState::Normal};
     FakeWindow calendar{calendarBounds, TWindowState::Normal};
 };
@@ -195,7 +195,7 @@ TEST_F(SettingsTest, ProfileLivesInTheFolder)
 
 TEST_F(SettingsTest, NoFileGivesDefaults)
 {
-    LoadSettings();
+    LoadSettings(AppSettings);
     const TAppSettings& s = AppSettings;
     EXPECT_EQ(s.VerseName, "Verse.txt");
     EXPECT_EQ(s.Main.Color, 16777215);
@@ -219,7 +219,7 @@ TEST_F(SettingsTest, ReadsEveryFieldFromItsKey)
                  "Top=4\nLeft=5\nHeight=6\nWidth=7\nMaximized=1\nSaveOnExit=1\n"
                  "[Editor]\nEditorColor=8\nEditorFont=Times\nEditorFontSize=9\nEditorFontColor=10\n"
                  "[Calendar]\nTop=11\nLeft=12\nHeight=13\nWidth=14\nMaximized=1\n");
-    LoadSettings();
+    LoadSettings(AppSettings);
     const TAppSettings& s = AppSettings;
     EXPECT_EQ(s.VerseName, "My.txt");
     EXPECT_EQ(s.Main.Font, "Arial");
@@ -240,7 +240,7 @@ TEST_F(SettingsTest, IntegerValuesFollowTheIntegerRules)
 {
     for (const auto& c : integerFieldCases) {
         writeProfile(c.line);
-        LoadSettings();
+        LoadSettings(AppSettings);
         EXPECT_EQ(c.field(AppSettings), c.expected) << c.name;
     }
 }
@@ -249,7 +249,7 @@ TEST_F(SettingsTest, FlagsAreTrueForAnyNonZeroInteger)
 {
     for (const auto& c : flagFieldCases) {
         writeProfile(std::string("[Properties]\n") + c.line + "\n[Calendar]\n" + c.line + "\n");
-        LoadSettings();
+        LoadSettings(AppSettings);
         EXPECT_EQ(AppSettings.MainPlace.maximized, c.expected) << c.name;
         EXPECT_EQ(AppSettings.CalendarPlace.maximized, c.expected) << c.name;
     }
@@ -258,7 +258,7 @@ TEST_F(SettingsTest, FlagsAreTrueForAnyNonZeroInteger)
 TEST_F(SettingsTest, TextValues)
 {
     writeProfile("[Properties]\nVerseName=\nMainFont=" + std::string(2000, 'f') + "\n");
-    LoadSettings();
+    LoadSettings(AppSettings);
     EXPECT_EQ(AppSettings.VerseName, "");
     EXPECT_EQ(AppSettings.Main.Font, std::string(1023, 'f'));
 }
@@ -267,11 +267,11 @@ TEST_F(SettingsTest, FreshSaveWritesSectionsAndKeysInOrder)
 {
     for (const auto& c : saveCases) {
         std::filesystem::remove(ProfilePath());
-        LoadSettings();
+        LoadSettings(AppSettings);
         AppSettings.MainPlace.maximized = AppSettings.CalendarPlace.maximized = c.loadedMaximized;
         main.setShownState(c.mainState);
         calendar.setShownState(c.calendarState);
-        SaveSettings(&main, &calendar);
+        SaveSettings(AppSettings, &main, &calendar);
         EXPECT_EQ(profile(), c.expected) << c.name;
         EXPECT_EQ(AppSettings.MainPlace.maximized, c.mainMaximized) << c.name;
         EXPECT_EQ(AppSettings.CalendarPlace.maximized, c.calendarMaximized) << c.name;
@@ -292,8 +292,8 @@ TEST_F(SettingsTest, WindowsNotMadeWriteTheBoundsAndStateTheSettingsHold)
                           Case{"[Calendar]\nMaximized=1\n", "[Calendar]\nMaximized=1\n"}}) {
         SCOPED_TRACE(c.profile);
         writeProfile(c.profile);
-        LoadSettings();
-        SaveSettings(nullptr, nullptr);
+        LoadSettings(AppSettings);
+        SaveSettings(AppSettings, nullptr, nullptr);
         const std::string saved = profile();
         EXPECT_NE(saved.find(c.calendarSaved), std::string::npos) << saved;
         EXPECT_NE(saved.find("MainFontColor=0\nTop=1\nLeft=1\nHeight=200\nWidth=600\nMaximized=0\n"), std::string::npos)
@@ -314,10 +314,10 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
                  "\r\n"
                  "[Plugins]\r\n"
                  "Count=0\r\n");
-    LoadSettings();
+    LoadSettings(AppSettings);
     main.setShownState(TWindowState::Maximized);
     calendar.setShownState(TWindowState::Minimized);
-    SaveSettings(&main, &calendar);
+    SaveSettings(AppSettings, &main, &calendar);
     EXPECT_EQ(profile(),
               "; my settings\r\n"
               "[properties]\r\n"
@@ -350,21 +350,21 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotKnow)
               "\r\n"
               "[Calendar]\r\n"
               "Maximized=0\r\n");
-    LoadSettings();
+    LoadSettings(AppSettings);
     EXPECT_EQ(AppSettings.MainPlace.bounds.top, 50);
     EXPECT_TRUE(AppSettings.MainPlace.maximized);
 }
 
 TEST_F(SettingsTest, UnwritableProfileRaisesTheWriteError)
 {
-    LoadSettings();
+    LoadSettings(AppSettings);
     std::filesystem::create_directory(ProfilePath());
-    expectWriteError([] { SaveSettings(nullptr, nullptr); });
+    expectWriteError([this] { SaveSettings(AppSettings, nullptr, nullptr); });
     folder.write("plain", "");
     SetProfileFolder(folder.file("plain"));
-    expectWriteError([] { SaveSettings(nullptr, nullptr); });
+    expectWriteError([this] { SaveSettings(AppSettings, nullptr, nullptr); });
     SetProfileFolder(folder.file("missing"));
-    expectWriteError([] { SaveSettings(nullptr, nullptr); });
+    expectWriteError([this] { SaveSettings(AppSettings, nullptr, nullptr); });
     EXPECT_EQ(folder.listing(), "config\nplain\n");
     const auto inConfig = std::filesystem::directory_iterator(folder.file("config"));
     EXPECT_EQ(std::distance(begin(inConfig), end(inConfig)), 1) << "a temporary file was left behind";
@@ -396,7 +396,7 @@ TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
         std::filesystem::remove_all(folder.file("moved"));
         std::filesystem::remove(folder.file("config"));
         std::filesystem::create_directory(folder.file("config"));
-        LoadSettings();
+        LoadSettings(AppSettings);
         AppSettings.MainPlace.maximized = AppSettings.CalendarPlace.maximized = !c.expectedFlag;
         FakeWindow& breaking = c.breakInMain ? main : calendar;
         FakeWindow& other = c.breakInMain ? calendar : main;
@@ -406,7 +406,7 @@ TEST_F(SettingsTest, FailedSaveStopsAtThatKey)
             std::filesystem::rename(folder.file("config"), folder.file("moved"));
             folder.write("config", "");
         };
-        expectWriteError([this] { SaveSettings(&main, &calendar); });
+        expectWriteError([this] { SaveSettings(AppSettings, &main, &calendar); });
         breaking.onStateAsked = nullptr;
         const bool& flag = c.breakInMain ? AppSettings.MainPlace.maximized : AppSettings.CalendarPlace.maximized;
         EXPECT_EQ(flag, c.expectedFlag);

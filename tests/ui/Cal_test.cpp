@@ -132,7 +132,7 @@ protected:
     {
         now = start;
         frmMain = new TfrmMain;
-        AppSettings.VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
+        settings().VerseName = folder.file(QStringLiteral("Verse.txt")).toStdString();
         frmMain->calendarWindow();
         QObject::connect(frmMain->Memo1, &TMemo::cleared, frmMain->Memo1,
                          [this] { lookups << QString::fromStdString(frmMain->Memo1->VerseKey()); });
@@ -182,9 +182,9 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
 {
     now = date(2024, 3, 15);
     frmMain = new TfrmMain;
-    AppSettings.CalendarPlace = {.bounds = {.left = 40, .top = 30, .width = 500, .height = 320}, .maximized = false};
+    settings().CalendarPlace = {.bounds = {.left = 40, .top = 30, .width = 500, .height = 320}, .maximized = false};
     {
-        const TfrmCal window(*frmMain->Memo1);
+        const TfrmCal window(*frmMain->Memo1, settings());
         const TBounds b = window.bounds();
         EXPECT_EQ(b.left, 40);
         EXPECT_EQ(b.top, 30);
@@ -192,8 +192,8 @@ TEST_F(CalendarWindow, CreationAppliesTheSavedGeometry)
         EXPECT_EQ(b.height, 320);
         EXPECT_EQ(window.shownState(), TWindowState::Normal);
     }
-    AppSettings.CalendarPlace.maximized = true;
-    const TfrmCal window(*frmMain->Memo1);
+    settings().CalendarPlace.maximized = true;
+    const TfrmCal window(*frmMain->Memo1, settings());
     EXPECT_EQ(window.shownState(), TWindowState::Maximized);
 }
 

@@ -45,7 +45,6 @@ QByteArray bytesOf(std::string_view text)
 struct Editor : ::testing::Test {
     void SetUp() override
     {
-        AppSettings = TAppSettings{};
         AppSettings.VerseName = "Verse.txt";
         QGuiApplication::clipboard()->clear();
     }
@@ -104,7 +103,8 @@ struct Editor : ::testing::Test {
 
     ScratchFolder folder;
     FakeDialogs fake;
-    TfrmEdit editor;
+    TAppSettings AppSettings;
+    TfrmEdit editor{AppSettings};
 };
 
 struct SnapshotStep {
@@ -435,9 +435,9 @@ constexpr std::array<std::size_t, 4> diskTextSizes{3000, 11000, 17000, 100000};
 const std::string olderBackup = "an older backup\r\n";
 
 // Each size, with and without an older backup, on a small disk of its own that holds the verse file
-// of the settings: check(disk, size, backup, verse file's path).
+// of settings: check(disk, size, backup, verse file's path).
 template <typename Check>
-void forEachFullDiskCase(Check check)
+void forEachFullDiskCase(TAppSettings& settings, Check check)
 {
     for (const std::size_t size : diskTextSizes) {
         for (const bool backup : {false, true}) {
@@ -447,8 +447,8 @@ void forEachFullDiskCase(Check check)
                 GTEST_SKIP() << disk.why();
             if (backup)
                 disk.write("Verse.bak", olderBackup);
-            AppSettings.VerseName = disk.file("Verse.txt");
-            check(disk, size, backup, AppSettings.VerseName);
+            settings.VerseName = disk.file("Verse.txt");
+            check(disk, size, backup, settings.VerseName);
         }
     }
 }
@@ -457,7 +457,8 @@ void forEachFullDiskCase(Check check)
 // made and the same Save goes through.
 TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
 {
-    forEachFullDiskCase([this](const SmallDisk& disk, std::size_t size, bool backup, const std::string& path) {
+    forEachFullDiskCase(AppSettings, [this](const SmallDisk& disk, std::size_t size, bool backup,
+                                            const std::string& path) {
         const std::string old = crLfText(5000, 'o');
         const std::string text = crLfText(size, 'n');
         disk.write("Verse.txt", old);
@@ -490,7 +491,8 @@ TEST_F(Editor, SaveOnAFullDiskKeepsEveryCopyAndTheModifiedFlagUntilThereIsRoom)
 
 TEST_F(Editor, SnapshotOnAFullDiskIsReportedAndNeverBecomesTheBackup)
 {
-    forEachFullDiskCase([this](const SmallDisk& disk, std::size_t size, bool backup, const std::string& path) {
+    forEachFullDiskCase(AppSettings, [this](const SmallDisk& disk, std::size_t size, bool backup,
+                                            const std::string& path) {
         const std::string old = crLfText(size, 'o');
         disk.write("Verse.txt", old);
         fake.errors.clear();

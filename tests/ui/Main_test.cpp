@@ -101,8 +101,8 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoProfile)
     EXPECT_EQ(frmMain->Memo1->face(), QStringLiteral("Courier New"));
     EXPECT_EQ(frmMain->Memo1->font().family(), drawnFace(QStringLiteral("Courier New")));
     EXPECT_EQ(frmMain->Memo1->font().pointSize(), 10);
-    EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
-    EXPECT_FALSE(AppSettings.SaveOnExit);
+    EXPECT_EQ(settings().VerseName, "Verse.txt");
+    EXPECT_FALSE(settings().SaveOnExit);
     EXPECT_EQ(frmMain->windowTitle(), QStringLiteral("Quillday97"));
     EXPECT_EQ(frmMain->Memo1->toPlainText(), QStringLiteral("Memo1"));
     EXPECT_EQ(panel(0), QStringLiteral("Month"));
@@ -315,7 +315,7 @@ TEST_F(MainWindow, MissingVerseFileLeavesTheDisplayEmptyAndMissingDayOneEmptyLin
     now = {1998, 7, 4, 12, 0, 0};
     activate();
     EXPECT_EQ(frmMain->Memo1->lines(), QStringList{QString()});
-    AppSettings.VerseName = "no-such-file.txt";
+    settings().VerseName = "no-such-file.txt";
     frmMain->Today1->trigger();
     EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
     EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
@@ -337,8 +337,8 @@ TEST_F(MainWindow, StartsAtOnceWhenTheProfileAndTheVerseFileAreNotFiles)
         const StuckGuard guard(10, "the start with a profile and verse file that are not files");
         create();
         activate();
-        EXPECT_EQ(AppSettings.Main.FontSize, 10);
-        EXPECT_EQ(AppSettings.VerseName, "Verse.txt");
+        EXPECT_EQ(settings().Main.FontSize, 10);
+        EXPECT_EQ(settings().VerseName, "Verse.txt");
         EXPECT_TRUE(frmMain->Memo1->toPlainText().isEmpty());
         EXPECT_TRUE(frmMain->Memo1->lines().isEmpty());
         destroyWindows();
@@ -370,8 +370,8 @@ TEST_F(MainWindow, TheOtherWindowsAreMadeWhenFirstNeededAndOnce)
     EXPECT_FALSE(about.isVisible() || options.isVisible() || editor.isVisible() || calendar.isVisible());
 }
 
-// The windows the main window made go with it, and a save afterwards writes what the settings hold
-// rather than reading a window that is gone.
+// The windows the main window made go with it, and a save afterwards of the settings it left writes
+// what they hold rather than reading a window that is gone.
 TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsForgetThem)
 {
     createWindows();
@@ -380,12 +380,13 @@ TEST_F(MainWindow, DeletingTheMainWindowDeletesTheWindowsItMadeAndTheSettingsFor
     frmMain->calendarWindow().setBounds({41, 31, 500, 320});
     frmMain->saveSettings();
     EXPECT_TRUE(profile().contains("Left=41")) << "the calendar's own bounds are saved while it lives";
+    TAppSettings left = settings();
     destroyWindows();
     for (const QPointer<QWidget>& window : made)
         EXPECT_TRUE(window.isNull());
-    AppSettings.CalendarPlace.bounds.left = 77;
-    AppSettings.MainPlace.bounds.left = 66;
-    SaveSettings(nullptr, nullptr);
+    left.CalendarPlace.bounds.left = 77;
+    left.MainPlace.bounds.left = 66;
+    SaveSettings(left, nullptr, nullptr);
     EXPECT_TRUE(profile().contains("Left=77"));
     EXPECT_TRUE(profile().contains("Left=66"));
 }
@@ -461,7 +462,7 @@ TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
 TEST_F(MainWindow, CloseSavesTheSettingsInOrderWhenAsked)
 {
     create();
-    AppSettings.SaveOnExit = true;
+    settings().SaveOnExit = true;
     frmMain->show();
     frmMain->Exit1->trigger();
     EXPECT_FALSE(frmMain->isVisible());
@@ -491,7 +492,7 @@ TEST_F(MainWindow, CloseWritesNothingUnlessAsked)
 TEST_F(MainWindow, FailedSaveOnCloseShowsTheErrorAndKeepsTheWindowOpen)
 {
     create();
-    AppSettings.SaveOnExit = true;
+    settings().SaveOnExit = true;
     ASSERT_TRUE(QDir().mkdir(testProfilePath()));   // a folder where the file should be
     frmMain->show();
     frmMain->Exit1->trigger();

@@ -207,9 +207,9 @@ TEST_F(OptionsDialog, OpensWithTheDefaultSettings)
 
 TEST_F(OptionsDialog, EditorSampleShowsTheDesignedFontBeforeTheEditorWasShown)
 {
-    AppSettings.Editor.Font = "Nimbus Sans";
-    AppSettings.Editor.FontColor = 0x000000FF;
-    AppSettings.Editor.Color = 0x00008000;
+    settings().Editor.Font = "Nimbus Sans";
+    settings().Editor.FontColor = 0x000000FF;
+    settings().Editor.Color = 0x00008000;
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
     EXPECT_EQ(frmMain->frmOptions()->Panel2->fontColor(), 0);
@@ -224,7 +224,7 @@ TEST_F(OptionsDialog, OpensAndSetsTheEditorsStyleWithoutMakingTheEditor)
     destroyWindows();
     frmMain = new TfrmMain;
     frmMain->optionsDialog();
-    AppSettings.Editor.Font = "Nimbus Sans";
+    settings().Editor.Font = "Nimbus Sans";
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->font().family(), drawnFace(QStringLiteral("Courier New")));
     pick(frmMain->frmOptions()->ComboBox2, QStringLiteral("Red"));
@@ -233,8 +233,8 @@ TEST_F(OptionsDialog, OpensAndSetsTheEditorsStyleWithoutMakingTheEditor)
     ASSERT_FALSE(fake.fontsGiven.isEmpty());
     EXPECT_EQ(fake.fontsGiven.last().font.family(), QStringLiteral("Courier New"));
     EXPECT_EQ(frmMain->frmEdit(), nullptr);
-    EXPECT_EQ(AppSettings.Editor.Color, 255);
-    EXPECT_EQ(AppSettings.Editor.Font, "DejaVu Serif");
+    EXPECT_EQ(settings().Editor.Color, 255);
+    EXPECT_EQ(settings().Editor.Font, "DejaVu Serif");
     closeWithOk();
     open();
     EXPECT_EQ(frmMain->frmOptions()->Panel2->color(), 255);
@@ -267,7 +267,7 @@ TEST_F(OptionsDialog, PickingRedColoursDisplayAndSampleAndSaveWritesIt)
         EXPECT_EQ(c.box()->currentText(), QStringLiteral("Red")) << c.name;
         EXPECT_EQ(c.display()->color(), 255) << c.name;
         EXPECT_EQ(c.sample()->color(), 255) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).Color, 255) << c.name;
+        EXPECT_EQ((settings().*c.style).Color, 255) << c.name;
         QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
         EXPECT_EQ(profileValue(QLatin1String(c.colorKey)).toInt(), 255) << c.name;
         closeWithOk();
@@ -300,7 +300,7 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
     EXPECT_EQ(fake.errors, QStringList({notANumber("clr"), notANumber("clre")}));
     EXPECT_EQ(frmMain->Memo1->color(), 255);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 255);
-    EXPECT_EQ(AppSettings.Main.Color, 255);
+    EXPECT_EQ(settings().Main.Color, 255);
     EXPECT_EQ(box->currentText(), QStringLiteral("red"));
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
@@ -308,7 +308,7 @@ TEST_F(OptionsDialog, TypingRedShowsAnErrorForEachPrefixAndThenTakesRed)
 
 TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
 {
-    AppSettings.Main.Color = 0x00123456;
+    settings().Main.Color = 0x00123456;
     open();
     QComboBox* box = frmMain->frmOptions()->ComboBox1;
     EXPECT_EQ(box->currentText(), QStringLiteral("0123456"));
@@ -317,7 +317,7 @@ TEST_F(OptionsDialog, AnEditedHexTextIsAnErrorAndChangesNothing)
     settle();
     EXPECT_EQ(fake.errors, QStringList{notANumber("cl01234567")});
     EXPECT_EQ(box->currentText(), QStringLiteral("01234567"));
-    EXPECT_EQ(AppSettings.Main.Color, 0x00123456);
+    EXPECT_EQ(settings().Main.Color, 0x00123456);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), 0x00123456);
 }
 
@@ -332,7 +332,7 @@ TEST_F(OptionsDialog, ClearingTheBoxChangesNothing)
         EXPECT_EQ(c.box()->currentText(), QString()) << c.name;
         EXPECT_EQ(c.display()->color(), 255) << c.name;
         EXPECT_EQ(c.sample()->color(), 255) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).Color, 255) << c.name;
+        EXPECT_EQ((settings().*c.style).Color, 255) << c.name;
         closeWithOk();
     }
     EXPECT_TRUE(fake.errors.isEmpty());
@@ -344,7 +344,7 @@ TEST_F(OptionsDialog, NoneIsStoredAsItsValueAndShownNextTime)
     type(frmMain->frmOptions()->ComboBox2, QStringLiteral("None"));
     settle();
     EXPECT_EQ(fake.errors, QStringList({notANumber("clN"), notANumber("clNo"), notANumber("clNon")}));
-    EXPECT_EQ(AppSettings.Editor.Color, 536870911);
+    EXPECT_EQ(settings().Editor.Color, 536870911);
     closeWithOk();
     open();
     EXPECT_EQ(frmMain->frmOptions()->ComboBox2->currentText(), QStringLiteral("None"));
@@ -360,7 +360,7 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     const TColor stored = systemColorRgb(15);
     EXPECT_EQ(frmMain->Memo1->color(), btnFace);
     EXPECT_EQ(frmMain->frmOptions()->Panel1->color(), btnFace);
-    EXPECT_EQ(AppSettings.Main.Color, stored);
+    EXPECT_EQ(settings().Main.Color, stored);
 
     // The sample paints the palette's button face of the moment.
     const QPalette original = QApplication::palette();
@@ -370,7 +370,7 @@ TEST_F(OptionsDialog, BtnFaceFollowsThePaletteWhileTheSettingKeepsItsRgb)
     const QImage painted = frmMain->frmOptions()->Panel1->grab().toImage();
     QApplication::setPalette(original);
     EXPECT_EQ(painted.pixelColor(3, 3), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(AppSettings.Main.Color, stored);
+    EXPECT_EQ(settings().Main.Color, stored);
 
     closeWithOk();
     open();
@@ -402,16 +402,16 @@ TEST_F(OptionsDialog, ACancelledFontChooserStoresTheDisplaysCurrentFont)
     for (const FontColumn& c : fontColumns) {
         c.display()->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 13));
         c.display()->setFontColor(windowText);
-        (AppSettings.*c.style).Font = "Something Else";
-        (AppSettings.*c.style).FontSize = 99;
+        (settings().*c.style).Font = "Something Else";
+        (settings().*c.style).FontSize = 99;
         open();
         QTest::mouseClick(c.button(), Qt::LeftButton);
         ASSERT_FALSE(fake.fontsGiven.isEmpty());
         EXPECT_EQ(fake.fontsGiven.last().font, c.display()->font()) << c.name;
         EXPECT_EQ(fake.fontsGiven.last().color, windowText) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).Font, "DejaVu Sans Mono") << c.name;
-        EXPECT_EQ((AppSettings.*c.style).FontSize, 13) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).FontColor, systemColorRgb(8)) << c.name;
+        EXPECT_EQ((settings().*c.style).Font, "DejaVu Sans Mono") << c.name;
+        EXPECT_EQ((settings().*c.style).FontSize, 13) << c.name;
+        EXPECT_EQ((settings().*c.style).FontColor, systemColorRgb(8)) << c.name;
         EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Sans Mono")) << c.name;
         EXPECT_EQ(c.display()->font().pointSize(), 13) << c.name;
         closeWithOk();
@@ -435,9 +435,9 @@ TEST_F(OptionsDialog, AChosenStyleShowsInTheSampleOnly)
         EXPECT_EQ(c.display()->font().family(), QStringLiteral("DejaVu Serif")) << c.name;
         EXPECT_EQ(c.display()->font().pointSize(), 14) << c.name;
         EXPECT_EQ(c.display()->fontColor(), 255) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).Font, "DejaVu Serif") << c.name;
-        EXPECT_EQ((AppSettings.*c.style).FontSize, 14) << c.name;
-        EXPECT_EQ((AppSettings.*c.style).FontColor, 255) << c.name;
+        EXPECT_EQ((settings().*c.style).Font, "DejaVu Serif") << c.name;
+        EXPECT_EQ((settings().*c.style).FontSize, 14) << c.name;
+        EXPECT_EQ((settings().*c.style).FontColor, 255) << c.name;
         closeWithOk();
     }
 }
@@ -448,21 +448,21 @@ TEST_F(OptionsDialog, AFaceNameIsCutToThirtyOneCharacters)
     fake.fontAnswers.push_back(FontChoice{QFont(longFace, 11), 0});
     open();
     QTest::mouseClick(frmMain->frmOptions()->Button2, Qt::LeftButton);
-    EXPECT_EQ(AppSettings.Main.Font, longFace.left(31).toStdString());
+    EXPECT_EQ(settings().Main.Font, longFace.left(31).toStdString());
     EXPECT_EQ(frmMain->Memo1->font().family(), longFace.left(31));
 }
 
 TEST_F(OptionsDialog, SaveNowWritesSaveOnExitAsItStoodAndClosingAppliesTheCheckBox)
 {
-    AppSettings.SaveOnExit = true;
+    settings().SaveOnExit = true;
     open();
     EXPECT_TRUE(frmMain->frmOptions()->CheckBox1->isChecked());
     QTest::mouseClick(frmMain->frmOptions()->CheckBox1, Qt::LeftButton);
     QTest::mouseClick(frmMain->frmOptions()->Button3, Qt::LeftButton);
     EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
-    EXPECT_TRUE(AppSettings.SaveOnExit);
+    EXPECT_TRUE(settings().SaveOnExit);
     closeWithOk();
-    EXPECT_FALSE(AppSettings.SaveOnExit);
+    EXPECT_FALSE(settings().SaveOnExit);
     EXPECT_EQ(profileValue(QStringLiteral("Properties/SaveOnExit")).toInt(), 1);
 }
 
@@ -509,7 +509,7 @@ TEST_F(OptionsDialog, EveryWayOfClosingBringsTodaysVerseBack)
 {
     ScratchFolder folder;
     folder.write(QStringLiteral("Verse.txt"), verses);
-    AppSettings.VerseName = "Verse.txt";
+    settings().VerseName = "Verse.txt";
     const std::pair<const char*, std::function<void()>> closings[] = {
         {"OK", closeWithOk},
         {"close button", [] { frmMain->frmOptions()->close(); }},

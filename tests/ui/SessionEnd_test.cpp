@@ -50,7 +50,6 @@ private:
 struct SessionEnd : ::testing::Test {
     void SetUp() override
     {
-        AppSettings = TAppSettings{};
         AppSettings.VerseName = "Verse.txt";
         manager = QGuiApplicationPrivate::instance()->session_manager;
         ASSERT_NE(manager, nullptr) << "Qt made no session manager";
@@ -78,7 +77,8 @@ struct SessionEnd : ::testing::Test {
     QSessionManager* manager = nullptr;
     QPlatformSessionManager* original = nullptr;
     ScratchFolder folder;
-    TfrmEdit editor;
+    TAppSettings AppSettings;
+    TfrmEdit editor{AppSettings};
 };
 
 struct EndCase {

@@ -121,6 +121,11 @@ void destroyWindows()
     frmMain = nullptr;
 }
 
+TAppSettings& settings()
+{
+    return frmMain->AppSettings;
+}
+
 QString testConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

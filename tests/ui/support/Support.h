@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 class QWidget;
+struct TAppSettings;
 
 #include <deque>
 #include <optional>
@@ -66,6 +67,9 @@ bool showActive(QWidget* window);
 
 // Deletes the main window, and with it every window it made, and forgets it.
 void destroyWindows();
+
+// The settings of the main window, which must be made.
+TAppSettings& settings();
 
 // The folder XDG_CONFIG_HOME points at for this test run; the profile file lives there.
 QString testConfigFolder();
